@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+jobs=$(nproc)
+"$top/scripts/install-deps.sh"
+
+echo "== Build and unit tests"
+cmake -S "$top" -B "$top/build/test" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCADENZOR_WERROR=ON >/dev/null
+cmake --build "$top/build/test" -j "$jobs"
+ctest --test-dir "$top/build/test" --output-on-failure -j "$jobs"

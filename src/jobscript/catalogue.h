@@ -1,0 +1,74 @@
+#pragma once
+
+// The fixed table of the 36 back-end programs Cadenzor drives. Each row joins
+// the names one program bears across the system with the facts the job
+// script needs; everything that differs per program is data here.
+
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cadenzor {
+
+enum class ToolRole { Encoder, Decoder, TwoWay, GainTool, Tagger, Companion };
+
+// Which of the main window's modes a codec puts the window in.
+enum class WindowMode { Normal, Tagger, InputFolder };
+
+struct ToolEntry {
+    std::string_view key;             // stem of the control names, e.g. "lame"
+    std::string_view codecName;       // entry of the codec list; empty for the companion
+    std::string_view caption;         // caption of the availability box
+    int tab;                          // Locations tab 1..3
+    int row;                          // row 1..12 on that tab
+    std::string_view defaultProgram;  // seeds the path box
+    std::string_view presetFile;      // "\Presets\..." below the executable's folder, or empty
+    std::string_view optionsBox;      // the options box on the main window, or empty
+    bool addTags;                     // whether "Add tags" can be used with this codec
+    ToolRole role;
+    std::string_view outputExtension;               // with its dot; empty for gain tools and the tagger
+    std::array<std::string_view, 3> decodes;        // compressed source extensions it is the decoder of
+    bool pipeReader;                                // reads audio from stdin as a transcoding target
+    bool pipeWriter;                                // writes decoded audio to stdout as a source decoder
+    std::string_view gainPattern;                   // input-folder pattern of a gain tool
+    int groupedOrder;                               // place in the grouped codec list, 0 for none
+};
+
+// All 36 rows in catalogue order (tab by tab, row by row).
+std::span<const ToolEntry> Catalogue();
+
+// The row whose codec name equals the text exactly (case included), or null.
+const ToolEntry* FindByCodecName(std::string_view codecName);
+// The row with this tool key, or null.
+const ToolEntry* FindByKey(std::string_view key);
+
+enum class SourceKind { WavLike, Compressed, Unknown };
+
+struct SourceClass {
+    SourceKind kind = SourceKind::Unknown;
+    const ToolEntry* decoder = nullptr;  // the source decoder of a compressed extension
+};
+
+// What the system makes of a source extension (without dot, any case).
+SourceClass ClassifyExtension(std::string_view extension);
+
+// The codec list's entries in the alphabetical or the grouped order.
+std::vector<const ToolEntry*> CodecListOrder(bool alphabetical);
+
+// The output extension; FAAC's depends on its options line.
+std::string_view OutputExtension(const ToolEntry& tool, std::string_view optionsLine);
+
+WindowMode ModeOf(const ToolEntry& tool);
+
+// Control names on the Locations dialog; the tagger departs from the pattern.
+std::string AvailabilityBoxName(const ToolEntry& tool);
+std::string PathBoxName(const ToolEntry& tool);
+std::string BrowseButtonName(const ToolEntry& tool);
+
+// The fixed texts of the two read-only options boxes.
+inline constexpr std::string_view kQuickTimeOptionsText = "<< Options can be changed in QuickTime Player >>";
+inline constexpr std::string_view kNEncodeOptionsText = "<< Click me to change options >>";
+
+}  // namespace cadenzor

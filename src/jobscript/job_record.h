@@ -1,0 +1,70 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "jobscript/os_facts.h"
+
+namespace cadenzor {
+
+// One listed file: its folder, always ending in "\", and its name.
+struct JobItem {
+    std::string folder;
+    std::string name;
+};
+
+enum class TranscodeMode { Pipe, Intermediate };
+enum class TagSource { None, Auto, Custom, Copy };
+
+// Every value a job is built from, as the windows hold them when Go is pressed.
+struct JobRecord {
+    std::string codecName;
+    std::string optionsLine;  // as typed, not trimmed
+    std::vector<JobItem> items;
+    std::string folderText;   // normalised: trimmed, with a trailing "\" when not empty
+    bool folderEnabled = true;
+    bool inputBoxShown = false;
+    bool inputFolderTicked = false;
+    bool deleteSources = false;
+    bool tagsEnabled = false;
+    bool tagsTicked = false;
+    bool idlePriority = false;
+    bool closeWhenDone = false;
+    TranscodeMode transcodeMode = TranscodeMode::Pipe;
+    bool pipeSelected = true;
+    TagSource tagSource = TagSource::Auto;
+    std::string schemeText;
+    std::string otherTagOptions;
+    std::string album;
+    std::string artist;
+    std::string year;
+    std::string comment;
+    std::string genre;
+    bool otherTagOptionsTicked = false;
+    // The path box text per tool key; a key that is missing stands for the
+    // tool's default program file.
+    std::map<std::string, std::string, std::less<>> programPaths;
+    std::string appFolder;   // no trailing backslash, except for a drive's root
+    std::string tempFolder;  // with its trailing backslash
+    OsFacts os;
+};
+
+enum class MessageIcon { Information, Warning };
+
+struct Refusal {
+    std::string message;
+    MessageIcon icon = MessageIcon::Warning;
+};
+
+// Either a refusal, or the script (and the tagger's list file).
+struct JobOutcome {
+    std::optional<Refusal> refusal;
+    std::string scriptText;    // every line ends in CR LF
+    std::string listFileText;  // only for the Tag codec
+
+    bool Refused() const { return refusal.has_value(); }
+};
+
+}  // namespace cadenzor

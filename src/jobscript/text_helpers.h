@@ -1,0 +1,37 @@
+#pragma once
+
+// Small text and path helpers shared by the job script and the windows.
+// Paths are Windows paths: "\" is the separator, and "/" counts as one too
+// so that URLs can be taken apart.
+
+#include <string>
+
+namespace cadenzor {
+
+// Removes blanks at both ends, then CR, LF and NUL at both ends, then blanks
+// again. Tabs stay, and so does a CR, LF or NUL that stands behind a blank.
+std::string TrimAll(const std::string& text);
+
+enum class PathPart {
+    FileName = 1,        // everything after the folder part
+    BaseName = 2,        // the file name without its last dot and what follows
+    Extension = 3,       // what follows the last dot, without the dot
+    DottedExtension = 4  // "." and the extension
+};
+
+// One part of a path; any selector outside 1..4 gives the empty text.
+std::string SplitPath(const std::string& path, int selector);
+inline std::string SplitPath(const std::string& path, PathPart part) {
+    return SplitPath(path, static_cast<int>(part));
+}
+
+// The folder part, ending in its separator, or the empty text.
+std::string FolderOf(const std::string& path);
+
+// The folder ending in "\".
+std::string AddBackslash(const std::string& folder);
+
+// The text in lower case (ASCII letters only, as extensions are compared).
+std::string LowerAscii(std::string text);
+
+}  // namespace cadenzor

@@ -1,0 +1,98 @@
+#pragma once
+
+// Everything Cadenzor needs from the operating system, in Windows terms.
+// Texts are bytes in the ANSI code page and paths are Windows paths ("\" as
+// separator). The Win32 implementation calls the real API; the POSIX one is a
+// Windows personality over the POSIX file system: drive Z: is the POSIX root
+// and the ANSI code page is UTF-8.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "jobscript/script_runner.h"
+
+namespace cadenzor {
+
+// What GetVersionExA reports; ok is false when the call fails or the system
+// has no such call.
+struct VersionInfo {
+    bool ok = false;
+    int platformId = 0;
+    int major = 0;
+    int minor = 0;
+};
+
+// One entry of a FindFirstFileA/FindNextFileA search.
+struct FoundEntry {
+    std::string name;
+    bool directory = false;
+    bool hidden = false;
+    bool system = false;
+};
+
+struct ProfileKey {
+    std::string section;
+    std::string key;
+};
+
+struct ProfileEntry {
+    std::string section;
+    std::string key;
+    std::string value;
+};
+
+class Platform : public ScriptRunner {
+public:
+    // GetPrivateProfileStringA with an empty default: the characters the call
+    // copies into a buffer of bufferSize characters (so at most bufferSize-1).
+    virtual std::string GetPrivateProfileString(const std::string& section, const std::string& key,
+                                                std::size_t bufferSize, const std::string& file) = 0;
+    // WritePrivateProfileStringA; false when the file could not be written.
+    virtual bool WritePrivateProfileString(const std::string& section, const std::string& key,
+                                           const std::string& value, const std::string& file) = 0;
+    // Many keys of one file at once, with the same results as the single
+    // calls made in order; implementations may read and write the file once.
+    virtual std::vector<std::string> GetPrivateProfileStrings(const std::vector<ProfileKey>& keys,
+                                                              std::size_t bufferSize,
+                                                              const std::string& file);
+    virtual bool WritePrivateProfileStrings(const std::vector<ProfileEntry>& entries,
+                                            const std::string& file);
+
+    // GetTempPathA: the temporary folder with its trailing backslash, or the
+    // empty text when the call fails.
+    virtual std::string GetTempPath() = 0;
+    // MakeSureDirectoryPathExists: creates every missing folder of a path
+    // that ends in a backslash; true when the whole path exists afterwards.
+    virtual bool MakeSureDirectoryPathExists(const std::string& path) = 0;
+    // FindFirstFileA, FindNextFileA, FindClose over a path whose last part
+    // may hold the wildcards * and ?, matched without regard to case.
+    virtual std::vector<FoundEntry> FindFiles(const std::string& pattern) = 0;
+    // Whether the path names an existing folder (GetFileAttributesA).
+    virtual bool IsFolder(const std::string& path) = 0;
+
+    // Writes bytes to a file, appending or replacing; false on any failure.
+    virtual bool WriteFile(const std::string& path, const std::string& bytes, bool append) = 0;
+    // The whole file, or nothing when it cannot be read.
+    virtual std::optional<std::string> ReadFile(const std::string& path) = 0;
+
+    virtual VersionInfo GetVersion() = 0;
+    // ShellExecuteA "open": a web page or a mailto: address.
+    virtual bool ShellOpen(const std::string& target) = 0;
+    // The folder of the running executable, without a trailing backslash
+    // except for a drive's root.
+    virtual std::string ExecutableFolder() = 0;
+
+    // Between the toolkit's native paths (file dialogs, drops) and the
+    // Windows form the rest of the system holds. Identity on Windows apart
+    // from separators; on POSIX /home/u is Z:\home\u.
+    virtual std::string FromNativePath(const std::string& nativePath) = 0;
+    virtual std::string ToNativePath(const std::string& windowsPath) = 0;
+};
+
+// The implementation this build runs on. Tests may install their own.
+Platform& CurrentPlatform();
+void SetCurrentPlatform(Platform* platform);  // nullptr restores the built-in one
+
+}  // namespace cadenzor
