@@ -1,0 +1,35 @@
+#pragma once
+
+// The platform over the real Win32 API, through its ANSI ("A") functions,
+// so that every text stays in the system's ANSI code page.
+
+#include "platform/platform.h"
+
+namespace cadenzor {
+
+class Win32Platform : public Platform {
+public:
+    std::string GetPrivateProfileString(const std::string& section, const std::string& key,
+                                        std::size_t bufferSize, const std::string& file) override;
+    bool WritePrivateProfileString(const std::string& section, const std::string& key,
+                                   const std::string& value, const std::string& file) override;
+
+    std::string GetTempPath() override;
+    bool MakeSureDirectoryPathExists(const std::string& path) override;
+    std::vector<FoundEntry> FindFiles(const std::string& pattern) override;
+    bool IsFolder(const std::string& path) override;
+    bool WriteFile(const std::string& path, const std::string& bytes, bool append) override;
+    std::optional<std::string> ReadFile(const std::string& path) override;
+
+    VersionInfo GetVersion() override;
+    bool ShellOpen(const std::string& target) override;
+    std::string ExecutableFolder() override;
+
+    std::string FromNativePath(const std::string& nativePath) override;
+    std::string ToNativePath(const std::string& windowsPath) override;
+
+    bool StartScript(const std::string& scriptPath, bool idle) override;
+    bool StartHidden(const std::string& scriptPath) override;
+};
+
+}  // namespace cadenzor

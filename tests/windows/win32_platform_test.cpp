@@ -1,0 +1,156 @@
+// The Win32 platform against the real API (run under Wine on Debian).
+
+#include <gtest/gtest.h>
+
+#include "platform/win32/win32_api.h"
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "jobscript/os_facts.h"
+#include "platform/win32/win32_platform.h"
+
+namespace cadenzor {
+namespace {
+
+// A fresh folder below the temporary folder, removed with its files.
+class Win32PlatformTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string temp = platform.GetTempPath();
+        ASSERT_FALSE(temp.empty());
+        folder = temp + "cadenzor-test-" + std::to_string(GetCurrentProcessId()) + "\\";
+        ASSERT_TRUE(platform.MakeSureDirectoryPathExists(folder));
+    }
+    void TearDown() override { RemoveTree(folder); }
+
+    static void RemoveTree(const std::string& dir) {
+        WIN32_FIND_DATAA data;
+        HANDLE search = FindFirstFileA((dir + "*").c_str(), &data);
+        if (search != INVALID_HANDLE_VALUE) {
+            do {
+                const std::string name = data.cFileName;
+                if (name == "." || name == "..") continue;
+                if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                    RemoveTree(dir + name + "\\");
+                } else {
+                    SetFileAttributesA((dir + name).c_str(), FILE_ATTRIBUTE_NORMAL);
+                    DeleteFileA((dir + name).c_str());
+                }
+            } while (FindNextFileA(search, &data));
+            FindClose(search);
+        }
+        RemoveDirectoryA(dir.c_str());
+    }
+
+    // Waits up to ten seconds for a file that a started script writes.
+    std::optional<std::string> AwaitFile(const std::string& path) {
+        for (int i = 0; i < 200; ++i) {
+            if (auto bytes = platform.ReadFile(path); bytes && !bytes->empty()) return bytes;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return std::nullopt;
+    }
+
+    Win32Platform platform;
+    std::string folder;
+};
+
+TEST_F(Win32PlatformTest, TempPathEndsInOneBackslash) {
+    const std::string temp = platform.GetTempPath();
+    ASSERT_GE(temp.size(), 3u);
+    EXPECT_EQ(temp.back(), '\\');
+    EXPECT_NE(temp[temp.size() - 2], '\\');
+    EXPECT_EQ(temp.find(' '), std::string::npos) << temp;
+}
+
+TEST_F(Win32PlatformTest, MakesEveryMissingFolderOfAPath) {
+    const std::string deep = folder + "a b\\c\\d\\";
+    EXPECT_FALSE(platform.IsFolder(folder + "a b"));
+    EXPECT_TRUE(platform.MakeSureDirectoryPathExists(deep));
+    EXPECT_TRUE(platform.IsFolder(folder + "a b\\c\\d"));
+    EXPECT_TRUE(platform.MakeSureDirectoryPathExists(deep)) << "an existing path is a success too";
+}
+
+TEST_F(Win32PlatformTest, WritesReplacesAndAppendsBytesUnchanged) {
+    const std::string file = folder + "go.bat";
+    ASSERT_TRUE(platform.WriteFile(file, "A\r\n", false));
+    ASSERT_TRUE(platform.WriteFile(file, "B\r\n", true));
+    EXPECT_EQ(platform.ReadFile(file), std::optional<std::string>("A\r\nB\r\n"));
+    ASSERT_TRUE(platform.WriteFile(file, std::string("\xe9\x00x", 3), false));
+    EXPECT_EQ(platform.ReadFile(file), std::optional<std::string>(std::string("\xe9\x00x", 3)));
+    EXPECT_FALSE(platform.WriteFile(folder + "missing\\go.bat", "x", false));
+    EXPECT_FALSE(platform.ReadFile(folder + "missing.txt").has_value());
+}
+
+TEST_F(Win32PlatformTest, FindsEntriesByWildcardWithoutRegardToCase) {
+    ASSERT_TRUE(platform.WriteFile(folder + "b.wav", "", false));
+    ASSERT_TRUE(platform.WriteFile(folder + "A.MP3", "", false));
+    ASSERT_TRUE(platform.WriteFile(folder + "hidden.mp3", "", false));
+    SetFileAttributesA((folder + "hidden.mp3").c_str(), FILE_ATTRIBUTE_HIDDEN);
+    ASSERT_TRUE(platform.MakeSureDirectoryPathExists(folder + "c.mp3\\"));
+
+    std::vector<FoundEntry> found = platform.FindFiles(folder + "*.mp3");
+    std::sort(found.begin(), found.end(), [](auto& a, auto& b) { return a.name < b.name; });
+    ASSERT_EQ(found.size(), 3u);
+    EXPECT_EQ(found[0].name, "A.MP3");
+    EXPECT_FALSE(found[0].directory || found[0].hidden || found[0].system);
+    EXPECT_EQ(found[1].name, "c.mp3");
+    EXPECT_TRUE(found[1].directory);
+    EXPECT_EQ(found[2].name, "hidden.mp3");
+    EXPECT_TRUE(found[2].hidden);
+
+    EXPECT_EQ(platform.FindFiles(folder + "?.wav").size(), 1u);
+    EXPECT_TRUE(platform.FindFiles(folder + "*.ogg").empty());
+    EXPECT_TRUE(platform.FindFiles(folder + "nowhere\\*.*").empty());
+}
+
+TEST_F(Win32PlatformTest, TellsFoldersFromFiles) {
+    ASSERT_TRUE(platform.WriteFile(folder + "f.txt", "", false));
+    EXPECT_TRUE(platform.IsFolder(folder));
+    EXPECT_FALSE(platform.IsFolder(folder + "f.txt"));
+    EXPECT_FALSE(platform.IsFolder(folder + "missing"));
+}
+
+TEST_F(Win32PlatformTest, ExecutableFolderHoldsThisProgram) {
+    const std::string exe = platform.ExecutableFolder();
+    ASSERT_FALSE(exe.empty());
+    EXPECT_NE(exe.back(), '\\');
+    EXPECT_FALSE(platform.FindFiles(exe + "\\win32_platform_tests.exe").empty());
+}
+
+TEST_F(Win32PlatformTest, VersionFactsComeFromTheSystem) {
+    const VersionInfo version = platform.GetVersion();
+    ASSERT_TRUE(version.ok);
+    EXPECT_EQ(version.platformId, kPlatformWin32NT);
+    // Wine reports a Windows later than XP, for which every fact is false.
+    EXPECT_GE(version.major, 6);
+    EXPECT_EQ(OsFactsFor(version.ok, version.platformId, version.major, version.minor), OsFacts{});
+}
+
+TEST_F(Win32PlatformTest, StartsAScriptWhosePathHasBlanks) {
+    const std::string dir = folder + "my dir\\";
+    ASSERT_TRUE(platform.MakeSureDirectoryPathExists(dir));
+    const std::string marker = folder + "ran.txt";
+    ASSERT_TRUE(platform.WriteFile(dir + "go.bat", "@echo off\r\necho ran>\"" + marker + "\"\r\n", false));
+
+    for (bool idle : {true, false}) {
+        SCOPED_TRACE(idle ? "idle" : "normal");
+        DeleteFileA(marker.c_str());
+        ASSERT_TRUE(platform.StartScript(dir + "go.bat", idle));
+        EXPECT_EQ(AwaitFile(marker), std::optional<std::string>("ran\r\n"));
+    }
+    DeleteFileA(marker.c_str());
+    ASSERT_TRUE(platform.StartHidden(dir + "go.bat"));
+    EXPECT_EQ(AwaitFile(marker), std::optional<std::string>("ran\r\n"));
+}
+
+TEST_F(Win32PlatformTest, ReportsAScriptThatCannotStart) {
+    EXPECT_FALSE(platform.StartScript(folder + "missing.bat", false));
+    EXPECT_FALSE(platform.StartHidden(folder + "missing.bat"));
+}
+
+}  // namespace
+}  // namespace cadenzor
