@@ -1,0 +1,323 @@
+#include "jobscript/build_job_script.h"
+
+#include <algorithm>
+
+#include "jobscript/catalogue.h"
+#include "jobscript/command_tables.h"
+#include "jobscript/command_template.h"
+#include "jobscript/tag_gain_commands.h"
+#include "jobscript/text_helpers.h"
+
+namespace cadenzor {
+
+namespace {
+
+// The command interpreter reads at most this many characters of a line.
+constexpr std::size_t kMaxLineLength = 8191;
+
+constexpr std::string_view kSeparatorLine =
+    "echo -------------------------------------------------------------------------------";
+
+const std::string kTtaPipeRefusal =
+    "The TTA codec can't be used for transcoding on-the-fly.  \r\nPlease use intermediate wav files.";
+
+Refusal Inform(std::string message) { return {std::move(message), MessageIcon::Information}; }
+Refusal Warn(std::string message) { return {std::move(message), MessageIcon::Warning}; }
+
+void AppendLine(std::string& script, std::string_view line) {
+    script += line;
+    script += kLineEnd;
+}
+
+bool OnWin9xOrNT4(const OsFacts& os) { return os.IsWinNT4 || os.IsWin95 || os.IsWin98OrLater || os.IsWinME; }
+
+bool SameFile(const std::string& a, const std::string& b) { return LowerAscii(a) == LowerAscii(b); }
+
+enum class BlockKind { Encode, SelectedDecode, OwnDecode, LameReencode, Transcode };
+
+struct BlockChoice {
+    std::optional<Refusal> refusal;
+    BlockKind kind = BlockKind::Encode;
+    bool tagging = false;
+    std::string extension;
+};
+
+// Which lines one listed file gets; the first matching case wins.
+BlockChoice ChooseBlock(const JobRecord& record, const ToolEntry& codec, const JobItem& item) {
+    BlockChoice choice;
+    choice.extension = LowerAscii(SplitPath(item.name, PathPart::Extension));
+    const std::string& ext = choice.extension;
+    const SourceClass source = ClassifyExtension(ext);
+    const bool decoder = codec.role == ToolRole::Decoder;
+    if (source.kind == SourceKind::WavLike) {
+        if (decoder) choice.refusal = Inform("Sorry, but a decoder can't process wave files.");
+        choice.tagging = true;
+        return choice;
+    }
+    if (source.kind == SourceKind::Unknown) {
+        choice.refusal = Warn("File(s) on the list have an unknown file extension!");
+        return choice;
+    }
+    // TTA cannot write to a pipe. A job with neither transcoding option
+    // selected is composed in pipe form, so it is refused the same way.
+    const bool pipeForm = record.pipeSelected || record.transcodeMode == TranscodeMode::Pipe;
+    if (ext == "tta" && pipeForm && codec.codecName != "TTA") {
+        choice.refusal = Inform(kTtaPipeRefusal);
+        return choice;
+    }
+    if (decoder) {
+        choice.kind = BlockKind::SelectedDecode;
+        choice.tagging = codec.codecName != "Speex decoder";
+        return choice;
+    }
+    const bool ownExtension = std::ranges::find(codec.decodes, ext) != codec.decodes.end();
+    if (codec.role == ToolRole::TwoWay && ownExtension) {
+        choice.kind = BlockKind::OwnDecode;
+        return choice;
+    }
+    if (codec.codecName == "LAME" && ownExtension) {
+        const bool decode = record.optionsLine == "--decode";
+        choice.kind = decode ? BlockKind::OwnDecode : BlockKind::LameReencode;
+        choice.tagging = !decode;
+        return choice;
+    }
+    if (ext == "wv" && codec.codecName == "WavPack encoder") {
+        choice.refusal = Inform("Please use wvunpack for decoding WavPack files.");
+        return choice;
+    }
+    choice.kind = BlockKind::Transcode;
+    choice.tagging = codec.codecName != "NEncode" && codec.codecName != "QuickTime";
+    return choice;
+}
+
+// The raw (unquoted, unescaped) paths of one file block.
+struct FilePaths {
+    std::string src;
+    std::string out;
+    std::string wav;
+    std::string wavBesideSource;  // where oggdec writes before the move
+};
+
+FilePaths PathsOf(const JobRecord& record, std::string_view outputExtension, const JobItem& item) {
+    const std::string& target = record.folderText.empty() ? item.folder : record.folderText;
+    const std::string base = SplitPath(item.name, PathPart::BaseName);
+    return {item.folder + item.name, target + base + std::string(outputExtension), target + base + ".wav",
+            item.folder + base + ".wav"};
+}
+
+std::string MoveLine(const JobRecord& record, const FilePaths& paths) {
+    if (record.folderText.empty()) return {};
+    const std::string& folder = record.folderText;
+    const std::string target =
+        folder.size() == 3 ? EscapePercent(folder) : Quoted(EscapePercent(folder.substr(0, folder.size() - 1)));
+    return std::string(kLineEnd) + "move " + Quoted(EscapePercent(paths.wavBesideSource)) + " " + target;
+}
+
+void AppendTemplateLine(std::string_view pattern, const CommandContext& context, std::string& script) {
+    ExpandTemplate(pattern, context, script);
+    script += kLineEnd;
+}
+
+// The transcoding lines; returns whether the tagging step may follow.
+std::optional<Refusal> AppendTranscode(const CommandContext& context, const std::string& ext, bool& tagging,
+                                       std::string& script) {
+    const JobRecord& record = *context.record;
+    const std::string_view codec = record.codecName;
+    const TranscodeRow* encoder = FindTranscodeRow(codec, ext);
+    const SourceDecodeRow* decoder = FindSourceDecodeRow(ext, codec);
+    if (record.transcodeMode == TranscodeMode::Intermediate) {
+        AppendTemplateLine(decoder->wavDecode, context, script);
+        AppendTemplateLine(encoder->intermediateLine, context, script);
+        AppendLine(script, "del " + context.wav);
+        return std::nullopt;
+    }
+    if (const std::string_view refusal = PipeRefusal(codec); !refusal.empty()) return Inform(std::string(refusal));
+    if (encoder->readsSourceDirectly) {
+        tagging = false;
+        AppendTemplateLine(encoder->pipePart, context, script);
+        return std::nullopt;
+    }
+    ExpandTemplate(decoder->pipeDecode, context, script);
+    script += " | ";
+    AppendTemplateLine(encoder->pipePart, context, script);
+    return std::nullopt;
+}
+
+class ScriptBuilder {
+public:
+    ScriptBuilder(const JobRecord& record, const ToolEntry& codec) : record_(record), codec_(codec) {
+        context_.record = &record;
+        context_.codec = &codec;
+        outputExtension_ = OutputExtension(codec, record.optionsLine);
+        const bool fixedOptions = codec.codecName == "NEncode" || codec.codecName == "QuickTime";
+        if (!fixedOptions && !record.optionsLine.empty()) context_.opts = record.optionsLine + " ";
+        context_.prog = codec.codecName == "QuickTime"
+                            ? QuotedProgram(record, "qutibacoas") + " " + QuotedProgram(record, "quicktime") + " "
+                            : QuotedProgram(record, codec.key) + " ";
+    }
+
+    JobOutcome Build() {
+        JobOutcome outcome;
+        if (auto refusal = Compose(outcome)) {
+            outcome = {};
+            outcome.refusal = std::move(refusal);
+        }
+        return outcome;
+    }
+
+private:
+    std::optional<Refusal> Compose(JobOutcome& outcome) {
+        std::string& script = outcome.scriptText;
+        if (record_.tagsTicked) {
+            if (record_.tagsEnabled)
+                if (auto refusal = CheckTagFields(record_)) return refusal;
+            context_.tagSwitches = ComposeTagSwitches(record_);
+            context_.scheme = EscapePercent(record_.schemeText);
+        }
+        if (auto refusal = AppendHeader(script)) return refusal;
+        std::optional<Refusal> refusal;
+        if (codec_.role == ToolRole::Tagger)
+            refusal = AppendTagCodecLine(context_, script, outcome.listFileText);
+        else if (codec_.role == ToolRole::GainTool)
+            refusal = AppendGainLines(context_, script);
+        else
+            refusal = AppendFileBlocks(script);
+        if (refusal) return refusal;
+        AppendFooter(script);
+        return CheckLineLengths(script);
+    }
+
+    std::optional<Refusal> AppendHeader(std::string& script) {
+        if (BreaksQuoting(record_.appFolder)) return BadFolder(record_.appFolder);
+        const OsFacts& os = record_.os;
+        AppendLine(script, "@echo off");
+        if (os.IsWinXP || os.IsWin2000) {
+            AppendLine(script, "chcp 1252 >nul");
+            AppendLine(script, "title " + record_.codecName);
+        }
+        AppendLine(script, record_.appFolder.substr(0, 2));
+        AppendLine(script, "cd " + Quoted(EscapePercent(record_.appFolder)));
+        if (OnWin9xOrNT4(os)) AppendLine(script, "win2dos go.bat");
+        return std::nullopt;
+    }
+
+    void AppendFooter(std::string& script) {
+        if (codec_.codecName == "QuickTime") return;  // its script runs without a window
+        const bool old = OnWin9xOrNT4(record_.os);
+        if (!old && !record_.closeWhenDone) AppendLine(script, "pause");
+        if (old && record_.closeWhenDone) AppendLine(script, "cls");
+    }
+
+    std::optional<Refusal> AppendFileBlocks(std::string& script) {
+        if (record_.items.empty()) return Warn(std::string(kNothingToDo));
+        if (BreaksQuoting(record_.folderText)) return BadFolder(record_.folderText);
+        script.reserve(script.size() + record_.items.size() * 256);
+        for (const JobItem& item : record_.items)
+            if (auto refusal = AppendFileBlock(item, script)) return refusal;
+        return std::nullopt;
+    }
+
+    std::optional<Refusal> AppendFileBlock(const JobItem& item, std::string& script) {
+        if (BreaksQuoting(item.folder) || BreaksQuoting(item.name)) return BadFileName(item.folder + item.name);
+        BlockChoice choice = ChooseBlock(record_, codec_, item);
+        if (choice.refusal) return choice.refusal;
+
+        const FilePaths paths = PathsOf(record_, outputExtension_, item);
+        const bool writesOutput = choice.kind == BlockKind::Encode || choice.kind == BlockKind::LameReencode ||
+                                  choice.kind == BlockKind::Transcode;
+        if (writesOutput && SameFile(paths.out, paths.src))
+            return Warn("The output file \"" + paths.out +
+                        "\" would overwrite its own source. Please choose an output folder.");
+        context_.src = Quoted(EscapePercent(paths.src));
+        context_.out = Quoted(EscapePercent(paths.out));
+        context_.wav = Quoted(EscapePercent(paths.wav));
+        context_.name = EscapePercent(item.name);
+        context_.moveLine = MoveLine(record_, paths);
+
+        switch (choice.kind) {
+            case BlockKind::Encode:
+                AppendTemplateLine(TemplateFor(*FindCommandRow(EncodingRows(), record_), record_), context_, script);
+                break;
+            case BlockKind::SelectedDecode:
+            case BlockKind::OwnDecode:
+                AppendTemplateLine(TemplateFor(*FindCommandRow(DecodingRows(), record_), record_), context_, script);
+                break;
+            case BlockKind::LameReencode:
+                AppendTemplateLine("{Prog}{Opts}{Src} {Out}", context_, script);
+                break;
+            case BlockKind::Transcode:
+                if (auto refusal = AppendTranscode(context_, choice.extension, choice.tagging, script))
+                    return refusal;
+                break;
+        }
+        if (choice.tagging && record_.tagsEnabled && record_.tagsTicked) AppendTaggingStep(context_, script);
+        if (record_.deleteSources) {
+            AppendLine(script, "if errorlevel 1 goto error");
+            AppendLine(script, "if errorlevel 0 del " + context_.src);
+            AppendLine(script, ":error");
+        }
+        if (record_.items.size() > 1) AppendLine(script, kSeparatorLine);
+        return std::nullopt;
+    }
+
+    std::optional<Refusal> CheckLineLengths(const std::string& script) const {
+        std::size_t start = 0;
+        while (start < script.size()) {
+            const std::size_t end = script.find(kLineEnd, start);
+            if (end - start > kMaxLineLength) {
+                if (codec_.role == ToolRole::GainTool)
+                    return Warn("The file list is too long for one " + record_.codecName +
+                                " command line (the command interpreter reads at most 8191 characters "
+                                "of a line). Please tick \"Input dir:\" and process the folder instead.");
+                return Warn(
+                    "A line of this job would be longer than the 8191 characters the command interpreter "
+                    "can read. Please use shorter file or folder names.");
+            }
+            start = end + kLineEnd.size();
+        }
+        return std::nullopt;
+    }
+
+    const JobRecord& record_;
+    const ToolEntry& codec_;
+    CommandContext context_;
+    std::string_view outputExtension_;
+};
+
+}  // namespace
+
+JobOutcome BuildJobScript(const JobRecord& record) {
+    const ToolEntry* codec = FindByCodecName(record.codecName);
+    if (codec == nullptr) {
+        JobOutcome outcome;
+        outcome.refusal = record.codecName.empty()
+                              ? Warn("Please choose a codec first.")
+                              : Warn("\"" + record.codecName + "\" is not a codec that Cadenzor knows.");
+        return outcome;
+    }
+    return ScriptBuilder(record, *codec).Build();
+}
+
+std::string NormaliseFolderText(const std::string& typed) {
+    std::string folder = TrimAll(typed);
+    if (!folder.empty() && folder.back() != '\\') folder += '\\';
+    return folder;
+}
+
+std::vector<std::string> IntermediateWavFiles(const JobRecord& record) {
+    std::vector<std::string> files;
+    const ToolEntry* codec = FindByCodecName(record.codecName);
+    if (codec == nullptr || record.transcodeMode != TranscodeMode::Intermediate) return files;
+    if (codec->role == ToolRole::GainTool || codec->role == ToolRole::Tagger) return files;
+    for (const JobItem& item : record.items) {
+        const BlockChoice choice = ChooseBlock(record, *codec, item);
+        if (choice.refusal || choice.kind != BlockKind::Transcode) continue;
+        const FilePaths paths = PathsOf(record, OutputExtension(*codec, record.optionsLine), item);
+        // oggdec writes beside its source before the WAV is moved.
+        if (choice.extension == "ogg" && !record.folderText.empty()) files.push_back(paths.wavBesideSource);
+        files.push_back(paths.wav);
+    }
+    return files;
+}
+
+}  // namespace cadenzor

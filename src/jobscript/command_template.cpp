@@ -1,0 +1,71 @@
+#include "jobscript/command_template.h"
+
+#include <stdexcept>
+
+namespace cadenzor {
+
+std::string_view ProgramPath(const JobRecord& record, std::string_view toolKey) {
+    if (const auto it = record.programPaths.find(toolKey); it != record.programPaths.end()) return it->second;
+    const ToolEntry* tool = FindByKey(toolKey);
+    return tool ? tool->defaultProgram : std::string_view();
+}
+
+std::string Quoted(std::string_view text) {
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += '"';
+    quoted += text;
+    quoted += '"';
+    return quoted;
+}
+
+std::string QuotedProgram(const JobRecord& record, std::string_view toolKey) {
+    return Quoted(ProgramPath(record, toolKey));
+}
+
+std::string EscapePercent(std::string_view text) {
+    std::string escaped;
+    escaped.reserve(text.size() + 4);
+    for (char c : text) {
+        escaped += c;
+        if (c == '%') escaped += '%';
+    }
+    return escaped;
+}
+
+namespace {
+
+void AppendPlaceholder(std::string_view name, const CommandContext& c, std::string& script) {
+    if (name == "Prog") script += c.prog;
+    else if (name == "Opts") script += c.opts;
+    else if (name == "Src") script += c.src;
+    else if (name == "Out") script += c.out;
+    else if (name == "Wav") script += c.wav;
+    else if (name == "Name") script += c.name;
+    else if (name == "MoveLine") script += c.moveLine;
+    else if (name == "Tags") script += c.tagSwitches;
+    else if (name == "Scheme") script += c.scheme;
+    else if (name.starts_with("Q:")) script += QuotedProgram(*c.record, name.substr(2));
+    else throw std::logic_error("unknown placeholder in a command template");
+}
+
+}  // namespace
+
+void ExpandTemplate(std::string_view pattern, const CommandContext& context, std::string& script) {
+    std::size_t pos = 0;
+    while (pos < pattern.size()) {
+        const std::size_t special = pattern.find_first_of("{\n", pos);
+        script += pattern.substr(pos, special - pos);
+        if (special == std::string_view::npos) return;
+        if (pattern[special] == '\n') {
+            script += kLineEnd;
+            pos = special + 1;
+            continue;
+        }
+        const std::size_t close = pattern.find('}', special);
+        AppendPlaceholder(pattern.substr(special + 1, close - special - 1), context, script);
+        pos = close + 1;
+    }
+}
+
+}  // namespace cadenzor

@@ -1,0 +1,161 @@
+#include "jobscript/tag_gain_commands.h"
+
+#include <algorithm>
+
+#include "jobscript/catalogue.h"
+
+namespace cadenzor {
+
+namespace {
+
+// The lossless codecs whose files the tagger must not check for a known format.
+constexpr std::string_view kNoCheckCodecs[] = {"LPAC", "LA", "TTA", "OptimFrog", "OptimFrog DualStream"};
+
+struct TagField {
+    std::string_view switchText;
+    std::string_view label;
+    std::string JobRecord::*value;
+};
+
+constexpr TagField kTagFields[] = {
+    {" --album ", "Album", &JobRecord::album},       {" --artist ", "Artist", &JobRecord::artist},
+    {" --year ", "Year", &JobRecord::year},          {" --genre ", "Genre", &JobRecord::genre},
+    {" --comment ", "Comment", &JobRecord::comment},
+};
+
+struct TagLineRow {
+    TagSource source;
+    std::string_view line;
+};
+
+constexpr TagLineRow kTagLines[] = {
+    {TagSource::Auto, "{Q:tag} --auto{Tags} {Out}"},
+    {TagSource::Custom, "{Q:tag} --auto --scheme \"{Scheme}\"{Tags} {Out}"},
+    {TagSource::Copy, "{Q:tag} --fromfile {Src}{Tags} {Out}"},
+};
+
+// MP3Gain and ReplayGain are run inside the input folder with a bare
+// pattern; VorbisGain and WaveGain take the folder in the quoted pattern.
+constexpr std::string_view kGainToolsRunInFolder[] = {"MP3Gain", "ReplayGain (for MPC)"};
+
+void AppendLine(std::string& script, std::string_view line) {
+    script += line;
+    script += kLineEnd;
+}
+
+std::string QuotedItem(const JobItem& item) { return Quoted(EscapePercent(item.folder + item.name)); }
+
+std::optional<Refusal> CheckItem(const JobItem& item) {
+    if (BreaksQuoting(item.folder) || BreaksQuoting(item.name)) return BadFileName(item.folder + item.name);
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool BreaksQuoting(std::string_view text) {
+    return text.find_first_of(std::string_view("\"\r\n\0", 4)) != std::string_view::npos;
+}
+
+Refusal BadFileName(const std::string& path) {
+    return {"The file name \"" + path +
+                "\" contains a double quote or a line break, which a job script cannot pass on. "
+                "Please rename the file.",
+            MessageIcon::Warning};
+}
+
+Refusal BadFolder(const std::string& folder) {
+    return {"The folder \"" + folder +
+                "\" contains a double quote or a line break, which a job script cannot pass on.",
+            MessageIcon::Warning};
+}
+
+std::string ComposeTagSwitches(const JobRecord& record) {
+    std::string switches;
+    if (std::ranges::find(kNoCheckCodecs, record.codecName) != std::end(kNoCheckCodecs)) switches += " --nocheck";
+    for (const TagField& field : kTagFields) {
+        const std::string& value = record.*field.value;
+        if (value.empty()) continue;
+        switches += field.switchText;
+        switches += Quoted(EscapePercent(value));
+    }
+    if (record.otherTagOptionsTicked) switches += " " + record.otherTagOptions;
+    return switches;
+}
+
+std::optional<Refusal> CheckTagFields(const JobRecord& record) {
+    auto refuse = [](std::string_view label) {
+        return Refusal{"The tag field \"" + std::string(label) +
+                           "\" contains a double quote or a line break, which a job script cannot pass on "
+                           "to the tagger.",
+                       MessageIcon::Warning};
+    };
+    for (const TagField& field : kTagFields)
+        if (BreaksQuoting(record.*field.value)) return refuse(field.label);
+    if (record.tagSource == TagSource::Custom && BreaksQuoting(record.schemeText))
+        return refuse("Custom filename scheme");
+    return std::nullopt;
+}
+
+void AppendTaggingStep(const CommandContext& context, std::string& script) {
+    AppendLine(script, "echo.");
+    const auto row = std::ranges::find(kTagLines, context.record->tagSource, &TagLineRow::source);
+    if (row == std::end(kTagLines)) return;
+    ExpandTemplate(row->line, context, script);
+    script += kLineEnd;
+}
+
+std::optional<Refusal> AppendTagCodecLine(const CommandContext& context, std::string& script,
+                                          std::string& listFile) {
+    const JobRecord& record = *context.record;
+    if (record.items.empty()) return Refusal{std::string(kNothingToDo), MessageIcon::Warning};
+    if (BreaksQuoting(record.tempFolder)) return BadFolder(record.tempFolder);
+    for (const JobItem& item : record.items) {
+        if (auto refusal = CheckItem(item)) return refusal;
+        // The tagger reads the list itself: the names stand as they are.
+        listFile += Quoted(item.folder + item.name);
+        listFile += kLineEnd;
+    }
+    script += QuotedProgram(record, "tag");
+    script += ' ';
+    script += context.opts;
+    script += '@';
+    AppendLine(script, Quoted(EscapePercent(record.tempFolder) + "Filelist.txt"));
+    return std::nullopt;
+}
+
+std::optional<Refusal> AppendGainLines(const CommandContext& context, std::string& script) {
+    const JobRecord& record = *context.record;
+    const ToolEntry& tool = *context.codec;
+    if (!record.inputFolderTicked) {
+        if (record.items.empty()) return Refusal{std::string(kNothingToDo), MessageIcon::Warning};
+        script += context.prog;
+        script += context.opts;
+        for (const JobItem& item : record.items) {
+            if (auto refusal = CheckItem(item)) return refusal;
+            script += QuotedItem(item);
+            script += ' ';
+        }
+        script += kLineEnd;
+        return std::nullopt;
+    }
+    if (record.folderText.empty()) return Refusal{"Please select an input directory", MessageIcon::Information};
+    if (BreaksQuoting(record.folderText)) return BadFolder(record.folderText);
+    const std::string folder = EscapePercent(record.folderText);
+    if (std::ranges::find(kGainToolsRunInFolder, tool.codecName) == std::end(kGainToolsRunInFolder)) {
+        AppendLine(script, context.prog + context.opts + Quoted(folder + std::string(tool.gainPattern)));
+        return std::nullopt;
+    }
+    // A program named without a drive is found through the path once the
+    // current folder has moved to the input folder.
+    if (ProgramPath(record, tool.key).find(':') == std::string_view::npos) {
+        const bool win9x = record.os.IsWin95 || record.os.IsWin98OrLater || record.os.IsWinME;
+        const std::string appFolder = EscapePercent(record.appFolder);
+        AppendLine(script, "path=%path%;" + (win9x ? Quoted(appFolder) : appFolder));
+    }
+    AppendLine(script, record.folderText.substr(0, 2));
+    AppendLine(script, "cd " + Quoted(folder));
+    AppendLine(script, context.prog + context.opts + std::string(tool.gainPattern));
+    return std::nullopt;
+}
+
+}  // namespace cadenzor

@@ -1,0 +1,38 @@
+#pragma once
+
+// Tagging the output files, the Tag codec over a list file, and the gain tools.
+
+#include <optional>
+#include <string>
+
+#include "jobscript/command_template.h"
+#include "jobscript/job_record.h"
+
+namespace cadenzor {
+
+// The tagger switches of a job: " --nocheck" for the codecs that need it,
+// the typed tag fields, and the other tagger options when ticked.
+std::string ComposeTagSwitches(const JobRecord& record);
+
+// A refusal when a tag field that goes into the script breaks its quoting.
+std::optional<Refusal> CheckTagFields(const JobRecord& record);
+
+// "echo." and the tag line for one output file.
+void AppendTaggingStep(const CommandContext& context, std::string& script);
+
+// The Tag codec's line; the list file of quoted paths goes to listFile.
+std::optional<Refusal> AppendTagCodecLine(const CommandContext& context, std::string& script,
+                                          std::string& listFile);
+
+// A gain tool's line over the listed files, or its lines over the input folder.
+std::optional<Refusal> AppendGainLines(const CommandContext& context, std::string& script);
+
+// A refusal when a value that goes between double quotes holds a double
+// quote, CR, LF or NUL, which would break the quoting of its line.
+bool BreaksQuoting(std::string_view text);
+Refusal BadFileName(const std::string& path);
+Refusal BadFolder(const std::string& folder);
+
+inline constexpr std::string_view kNothingToDo = "Nothing to do!";
+
+}  // namespace cadenzor
