@@ -1,0 +1,194 @@
+#include "platform/posix/posix_platform.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/posix/detached_process.h"
+#include "platform/posix/posix_files.h"
+#include "platform/posix/terminal_command.h"
+#include "platform/posix/wildcard.h"
+#include "platform/posix/windows_paths.h"
+#include "settings/profile_text.h"
+
+namespace cadenzor {
+
+namespace {
+
+// The folder of the real executable, in POSIX form.
+std::string ExecutableFolderPosix() {
+    char buffer[PATH_MAX];
+    ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n <= 0) return {};
+    std::string exe(buffer, static_cast<std::size_t>(n));
+    std::size_t slash = exe.rfind('/');
+    if (slash == std::string::npos) return {};
+    return slash == 0 ? "/" : exe.substr(0, slash);
+}
+
+bool IsPosixFolder(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The profile file's text as the Windows calls see it: a missing or
+// unreadable file is an empty one.
+ProfileText LoadProfile(const std::string& posixPath) {
+    return ProfileText(posix::ReadWholeFile(posixPath).value_or(std::string()));
+}
+
+}  // namespace
+
+std::string PosixPlatform::GetPrivateProfileString(const std::string& section, const std::string& key,
+                                                   std::size_t bufferSize, const std::string& file) {
+    return GetPrivateProfileStrings({{section, key}}, bufferSize, file).front();
+}
+
+bool PosixPlatform::WritePrivateProfileString(const std::string& section, const std::string& key,
+                                              const std::string& value, const std::string& file) {
+    return WritePrivateProfileStrings({{section, key, value}}, file);
+}
+
+std::vector<std::string> PosixPlatform::GetPrivateProfileStrings(const std::vector<ProfileKey>& keys,
+                                                                 std::size_t bufferSize,
+                                                                 const std::string& file) {
+    std::optional<std::string> path = posix::ToPosixPath(file);
+    ProfileText profile = path ? LoadProfile(*path) : ProfileText();
+    std::vector<std::string> values;
+    values.reserve(keys.size());
+    for (const ProfileKey& k : keys) values.push_back(profile.Get(k.section, k.key, bufferSize));
+    return values;
+}
+
+bool PosixPlatform::WritePrivateProfileStrings(const std::vector<ProfileEntry>& entries,
+                                               const std::string& file) {
+    std::optional<std::string> path = posix::ToPosixPath(file);
+    if (!path || path->empty()) return false;
+    ProfileText profile = LoadProfile(*path);
+    bool changed = false;
+    for (const ProfileEntry& e : entries) changed = profile.Set(e.section, e.key, e.value) || changed;
+    return !changed || posix::ReplaceWholeFile(*path, profile.Text());
+}
+
+std::string PosixPlatform::GetTempPath() {
+    const char* tmpdir = std::getenv("TMPDIR");
+    std::string folder = (tmpdir != nullptr && tmpdir[0] == '/') ? tmpdir : "/tmp";
+    std::string path = posix::ToWindowsPath(folder);
+    if (path.back() != '\\') path += '\\';
+    return path;
+}
+
+bool PosixPlatform::MakeSureDirectoryPathExists(const std::string& path) {
+    std::optional<std::string> posixPath = posix::ToPosixPath(path);
+    if (!posixPath) return false;
+    // As on Windows, what follows the last separator is a file name and is
+    // not created.
+    std::size_t last = posixPath->rfind('/');
+    if (last == std::string::npos) return false;
+    std::string folders = posixPath->substr(0, last + 1);
+    for (std::size_t slash = folders.find('/', 1); slash != std::string::npos;
+         slash = folders.find('/', slash + 1)) {
+        std::string folder = folders.substr(0, slash);
+        if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) return false;
+    }
+    return IsPosixFolder(folders);
+}
+
+std::vector<FoundEntry> PosixPlatform::FindFiles(const std::string& pattern) {
+    std::vector<FoundEntry> found;
+    std::optional<std::string> posixPattern = posix::ToPosixPath(pattern);
+    if (!posixPattern) return found;
+    std::size_t slash = posixPattern->rfind('/');
+    std::string folder = slash == std::string::npos ? "./" : posixPattern->substr(0, slash + 1);
+    std::string namePattern = slash == std::string::npos ? *posixPattern : posixPattern->substr(slash + 1);
+    if (namePattern.empty()) return found;
+
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return found;
+    while (const dirent* entry = ::readdir(dir)) {
+        std::string name = entry->d_name;
+        if (!posix::MatchesWildcard(namePattern, name)) continue;
+        FoundEntry f;
+        f.name = name;
+        f.directory = IsPosixFolder(folder + name);
+        f.hidden = name.front() == '.' && name != "." && name != "..";
+        found.push_back(std::move(f));
+    }
+    ::closedir(dir);
+    return found;
+}
+
+bool PosixPlatform::IsFolder(const std::string& path) {
+    std::optional<std::string> posixPath = posix::ToPosixPath(path);
+    return posixPath && !posixPath->empty() && IsPosixFolder(*posixPath);
+}
+
+bool PosixPlatform::WriteFile(const std::string& path, const std::string& bytes, bool append) {
+    std::optional<std::string> posixPath = posix::ToPosixPath(path);
+    return posixPath && !posixPath->empty() && posix::WriteWholeFile(*posixPath, bytes, append);
+}
+
+std::optional<std::string> PosixPlatform::ReadFile(const std::string& path) {
+    std::optional<std::string> posixPath = posix::ToPosixPath(path);
+    if (!posixPath || posixPath->empty()) return std::nullopt;
+    return posix::ReadWholeFile(*posixPath);
+}
+
+VersionInfo PosixPlatform::GetVersion() {
+    return VersionInfo{};
+}
+
+bool PosixPlatform::ShellOpen(const std::string& target) {
+    // A target starting with "-" would be read as an option of xdg-open.
+    if (target.empty() || target.front() == '-') return false;
+    std::optional<std::string> opener = posix::FindOnPath("xdg-open");
+    return opener && posix::StartDetached({*opener, target}, {.lowestPriority = false, .silent = true});
+}
+
+std::string PosixPlatform::ExecutableFolder() {
+    std::string folder = ExecutableFolderPosix();
+    return folder.empty() ? std::string() : posix::ToWindowsPath(folder);
+}
+
+std::string PosixPlatform::FromNativePath(const std::string& nativePath) {
+    return posix::ToWindowsPath(nativePath);
+}
+
+std::string PosixPlatform::ToNativePath(const std::string& windowsPath) {
+    return posix::ToPosixPath(windowsPath).value_or(std::string());
+}
+
+std::string PosixPlatform::InterpreterPath() {
+    std::string folder = ExecutableFolderPosix();
+    return folder.empty() ? std::string() : (folder == "/" ? "" : folder) + "/cadenzor-cmd";
+}
+
+bool PosixPlatform::StartScript(const std::string& scriptPath, bool idle) {
+    std::optional<std::string> script = posix::ToPosixPath(scriptPath);
+    std::optional<std::string> interpreter = posix::FindOnPath(InterpreterPath());
+    if (!script || script->empty() || !interpreter) return false;
+
+    std::vector<std::string> command;
+    std::optional<std::string> nice = idle ? posix::FindOnPath("nice") : std::nullopt;
+    // The interpreter itself runs at nice 19, not the terminal that draws
+    // its window; only without the nice program does the terminal get it too
+    // (and hand it down).
+    if (nice) command = {*nice, "-n", "19"};
+    command.push_back(*interpreter);
+    command.push_back(*script);
+
+    std::optional<std::vector<std::string>> argv = posix::TerminalCommand(command);
+    return argv && posix::StartDetached(*argv, {.lowestPriority = idle && !nice, .silent = false});
+}
+
+bool PosixPlatform::StartHidden(const std::string& scriptPath) {
+    std::optional<std::string> script = posix::ToPosixPath(scriptPath);
+    std::optional<std::string> interpreter = posix::FindOnPath(InterpreterPath());
+    if (!script || script->empty() || !interpreter) return false;
+    return posix::StartDetached({*interpreter, *script}, {.lowestPriority = false, .silent = true});
+}
+
+}  // namespace cadenzor

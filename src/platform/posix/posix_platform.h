@@ -1,0 +1,61 @@
+#pragma once
+
+// The Windows personality over POSIX: the rest of the system sees Windows
+// paths (drive Z: is the POSIX root), the ANSI code page is UTF-8, file
+// searches match * and ? without regard to case and dot-files are hidden.
+// Every method is virtual so that tests can derive a platform from this one
+// and replace a single call (the executable folder, the script start).
+
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace cadenzor {
+
+class PosixPlatform : public Platform {
+public:
+    std::string GetPrivateProfileString(const std::string& section, const std::string& key,
+                                        std::size_t bufferSize, const std::string& file) override;
+    bool WritePrivateProfileString(const std::string& section, const std::string& key,
+                                   const std::string& value, const std::string& file) override;
+    // One read of the file for all keys.
+    std::vector<std::string> GetPrivateProfileStrings(const std::vector<ProfileKey>& keys,
+                                                      std::size_t bufferSize,
+                                                      const std::string& file) override;
+    // One read and at most one write of the file for all entries.
+    bool WritePrivateProfileStrings(const std::vector<ProfileEntry>& entries,
+                                    const std::string& file) override;
+
+    // TMPDIR when it is an absolute path, else /tmp, in Windows form.
+    std::string GetTempPath() override;
+    bool MakeSureDirectoryPathExists(const std::string& path) override;
+    std::vector<FoundEntry> FindFiles(const std::string& pattern) override;
+    bool IsFolder(const std::string& path) override;
+
+    bool WriteFile(const std::string& path, const std::string& bytes, bool append) override;
+    std::optional<std::string> ReadFile(const std::string& path) override;
+
+    // There is no Windows version here: ok is false, so all six facts are.
+    VersionInfo GetVersion() override;
+    // xdg-open, started detached with the target as its one argument.
+    bool ShellOpen(const std::string& target) override;
+    // The folder of /proc/self/exe in Windows form.
+    std::string ExecutableFolder() override;
+
+    std::string FromNativePath(const std::string& nativePath) override;
+    std::string ToNativePath(const std::string& windowsPath) override;
+
+    // A terminal window running the interpreter on the script (nice 19 when
+    // idle); false when no terminal or no interpreter can be started.
+    bool StartScript(const std::string& scriptPath, bool idle) override;
+    // The interpreter on the script, detached, with no window.
+    bool StartHidden(const std::string& scriptPath) override;
+
+protected:
+    // The POSIX path of the script interpreter, cadenzor-cmd, which is built
+    // beside the program's executable.
+    virtual std::string InterpreterPath();
+};
+
+}  // namespace cadenzor
