@@ -1,0 +1,43 @@
+// The file list's buttons and drops: adding through the open-file dialog or
+// by dropping files and folders, removing the selection and clearing.
+
+#include "jobscript/text_helpers.h"
+#include "mainwindow/file_list_sources.h"
+#include "mainwindow/file_list_view.h"
+#include "mainwindow/main_window.h"
+#include "platform/platform.h"
+#include "platform/qt/ansi_text.h"
+#include "platform/qt/dialog_seams.h"
+
+namespace cadenzor {
+
+void frmMain::AddFilesThroughDialog() {
+    const OpenDialogResult result = ShowOpenDialog(this, AddFilesFilter());
+    const std::string folder = AddBackslash(result.Folder);
+    std::vector<JobItem> items;
+    for (const std::string& name : result.Files) items.push_back({folder, name});
+    lvMp3_->AddFiles(items);
+    lvMp3_->FitLastColumn();
+    if (QTreeWidgetItem* current = lvMp3_->currentItem()) current->setSelected(false);
+}
+
+void frmMain::AddDroppedPaths(const QStringList& nativePaths) {
+    Platform& platform = CurrentPlatform();
+    std::vector<std::string> paths;
+    paths.reserve(std::size_t(nativePaths.size()));
+    for (const QString& path : nativePaths) paths.push_back(platform.FromNativePath(ToAnsi(path)));
+    lvMp3_->AddFiles(ItemsForDrop(platform, paths));
+    lvMp3_->FitLastColumn();
+}
+
+void frmMain::RemoveSelectedFiles() {
+    lvMp3_->RemoveSelected();
+    lvMp3_->FitLastColumn();
+}
+
+void frmMain::ClearFiles() {
+    lvMp3_->clear();
+    lvMp3_->FitLastColumn();
+}
+
+}  // namespace cadenzor

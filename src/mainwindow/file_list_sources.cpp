@@ -1,0 +1,88 @@
+#include "mainwindow/file_list_sources.h"
+
+#include <string_view>
+
+#include "jobscript/text_helpers.h"
+#include "platform/folder_entries.h"
+
+namespace cadenzor {
+
+namespace {
+
+struct FilterPair {
+    std::string_view description;
+    std::string_view patterns;
+};
+
+// clang-format off
+constexpr FilterPair kAddFilesFilter[] = {
+    {"All supported file types", "*.wav;*.m4a;*.mp3;*.mp2;*.spx;*.ogg;*.mpc;*.mp+;*.aac;*.mp4;*.ape;*.ofs;*.ofr;*.pac;*.shn;*.tta;*.wv;*.flac;*.la"},
+    {"WAVE files (*.wav)", "*.wav"},
+    {"AAC files (*.aac)", "*.aac"},
+    {"MP4 files (*.mp4, *.m4a)", "*.mp4;*.m4a"},
+    {"MP3 files (*.mp3)", "*.mp3"},
+    {"MP2 files (*.mp2)", "*.mp2"},
+    {"MusePack files (*.mpc, *.mp+)", "*.mpc;*.mp+"},
+    {"Ogg Vorbis files (*.ogg)", "*.ogg"},
+    {"Speex files (*.spx)", "*.spx"},
+    {"FLAC files (*.flac)", "*.flac"},
+    {"LA files (*.la)", "*.la"},
+    {"LPAC files (*.pac)", "*.pac"},
+    {"Monkey's Audio files (*.ape)", "*.ape"},
+    {"OptimFrog files (*.ofr)", "*.ofr"},
+    {"OptimFrog DualStream files (*.ofs)", "*.ofs"},
+    {"Shorten files (*.shn)", "*.shn"},
+    {"TTA files (*.tta)", "*.tta"},
+    {"WavPack files (*.wv)", "*.wv"},
+    {"All files (*.*)", "*.*"},
+};
+
+constexpr std::string_view kDropPatterns[] = {
+    "*.mp4", "*.m4a", "*.mp3", "*.mp2", "*.spx", "*.wav", "*.ogg", "*.mpc", "*.mp+", "*.aac",
+    "*.ape", "*.ofs", "*.ofr", "*.pac", "*.shn", "*.tta", "*.wv", "*.flac", "*.la",
+};
+// clang-format on
+
+std::string Joined(auto&& pieces, std::string_view separator) {
+    std::string text;
+    for (std::string_view piece : pieces) {
+        if (!text.empty()) text += separator;
+        text += piece;
+    }
+    return text;
+}
+
+}  // namespace
+
+const std::string& AddFilesFilter() {
+    static const std::string filter = [] {
+        std::vector<std::string_view> pieces;
+        for (const FilterPair& pair : kAddFilesFilter) {
+            pieces.push_back(pair.description);
+            pieces.push_back(pair.patterns);
+        }
+        return Joined(pieces, "|");
+    }();
+    return filter;
+}
+
+const std::string& DropPatterns() {
+    static const std::string patterns = Joined(kDropPatterns, ";");
+    return patterns;
+}
+
+std::vector<JobItem> ItemsForDrop(Platform& platform, const std::vector<std::string>& windowsPaths) {
+    std::vector<JobItem> items;
+    for (const std::string& path : windowsPaths) {
+        if (platform.IsFolder(path)) {
+            const std::string folder = AddBackslash(path);
+            for (std::string& name : ListFolderEntries(platform, path, DropPatterns()))
+                items.push_back({folder, std::move(name)});
+        } else {
+            items.push_back({FolderOf(path), SplitPath(path, PathPart::FileName)});
+        }
+    }
+    return items;
+}
+
+}  // namespace cadenzor

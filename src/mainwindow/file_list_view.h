@@ -1,0 +1,47 @@
+#pragma once
+
+// The file list: one column "Files"; each item's text is a file name and its
+// hidden tag the file's folder ending in "\" (Windows form, ANSI bytes
+// converted once on the way in). Files and folders dropped on it are
+// reported, not added: the window decides what a drop adds.
+
+#include <QStringList>
+#include <QTreeWidget>
+#include <string>
+#include <vector>
+
+#include "jobscript/job_record.h"
+
+namespace cadenzor {
+
+class FileListView : public QTreeWidget {
+    Q_OBJECT
+public:
+    explicit FileListView(QWidget* parent = nullptr);
+
+    void AddFile(const std::string& folder, const std::string& name);
+    void AddFiles(const std::vector<JobItem>& files);
+    // Every item as the job reads it, in list order.
+    std::vector<JobItem> Files() const;
+
+    // Removes the selected items, last to first, then selects the current
+    // item that remains.
+    void RemoveSelected();
+    void SelectCurrent();
+    // Makes the last column fill the rest of the list's width.
+    void FitLastColumn();
+
+signals:
+    // Local paths of files and folders dropped on the list, in drop order.
+    void PathsDropped(const QStringList& nativePaths);
+    void DeleteKeyReleased();
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+};
+
+}  // namespace cadenzor

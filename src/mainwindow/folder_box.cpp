@@ -1,0 +1,27 @@
+// The folder box: browsing for a folder, "Input dir:" and the box's own
+// focus and tooltip behaviour.
+
+#include "jobscript/catalogue.h"
+#include "mainwindow/main_window.h"
+#include "platform/qt/ansi_text.h"
+#include "platform/qt/dialog_seams.h"
+
+namespace cadenzor {
+
+void frmMain::BrowseFolder() {
+    const ToolEntry* tool = FindByCodecName(SelectedCodecName());
+    const bool gainTool = tool && ModeOf(*tool) == WindowMode::InputFolder;
+    const std::string folder =
+        BrowseForFolder(this, gainTool ? "Select an input folder" : "Select an output folder");
+    if (!folder.empty()) txtPath_->setText(FromAnsi(folder));
+}
+
+// The hint about an empty box belongs to the output folder only.
+void frmMain::UpdatePathToolTip() {
+    txtPath_->setToolTip(lblDesc2_->isHidden()
+                             ? QString()
+                             : FromAnsi("Leave this field empty if you want the output files in the same "
+                                        "folder as the source files"));
+}
+
+}  // namespace cadenzor

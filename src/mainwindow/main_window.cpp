@@ -1,0 +1,271 @@
+#include "mainwindow/main_window.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+#include <QFont>
+#include <QHeaderView>
+#include <QResizeEvent>
+
+#include "dialogs/dialog_settings.h"
+#include "jobscript/text_helpers.h"
+#include "mainwindow/control_look.h"
+#include "mainwindow/file_list_view.h"
+#include "mainwindow/main_window_design.h"
+#include "mainwindow/options_box.h"
+#include "mainwindow/push_check_box.h"
+#include "mainwindow/top_most.h"
+#include "mainwindow/twips.h"
+#include "mainwindow/window_layout.h"
+#include "platform/file_helpers.h"
+#include "platform/platform.h"
+#include "platform/qt/ansi_text.h"
+
+namespace cadenzor {
+
+namespace {
+
+QString Text(std::string_view text) { return FromAnsi(std::string(text)); }
+
+QFont FontFor(const FontDesign& design, const QFont& base) {
+    QFont font = base;
+    if (!design.family.empty()) {
+        font.setFamily(Text(design.family));
+        font.setPointSizeF(design.pointSize);
+        font.setBold(design.bold);
+    }
+    return font;
+}
+
+QWidget* CreateControl(const ControlDesign& design, QWidget* form) {
+    switch (design.kind) {
+        case DesignKind::Button: return new QPushButton(Text(design.caption), form);
+        case DesignKind::PushCheckBox: return new PushCheckBox(Text(design.caption), form);
+        case DesignKind::CheckBox: return new QCheckBox(Text(design.caption), form);
+        case DesignKind::Label: return new QLabel(Text(design.caption), form);
+        case DesignKind::CodecList: return new QComboBox(form);
+        case DesignKind::TextBox: return new QLineEdit(form);
+        case DesignKind::FileList: {
+            auto* list = new FileListView(form);
+            list->setHeaderLabels({Text(design.caption)});
+            return list;
+        }
+        case DesignKind::OptionsBoxes: break;
+    }
+    return nullptr;
+}
+
+void PlaceControl(QWidget& control, int left, int top, int width, int height) {
+    control.setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
+}
+
+// Names of the boxes whose drop-down list widens to its longest entry.
+constexpr std::string_view kWideDropDownBoxes[] = {"cmblame", "cmbtag"};
+
+}  // namespace
+
+frmMain::frmMain(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(Text(kMainWindowCaption));
+    setFont(FontFor(kFormFont, font()));
+    setMinimumSize(TwipsToPixels(kDesignClientWidth), TwipsToPixels(kDesignClientHeight));
+    resize(TwipsToPixels(kDesignClientWidth), TwipsToPixels(kDesignClientHeight));
+    BuildControls();
+    ConnectHandlers();
+    SetMainWindowLink(this);
+}
+
+frmMain::~frmMain() {
+    if (CurrentMainWindowLink() == this) SetMainWindowLink(nullptr);
+}
+
+void frmMain::BuildControls() {
+    for (const ControlDesign& design : MainWindowDesign()) {
+        if (design.kind == DesignKind::OptionsBoxes) {
+            // One box per distinct options box of the catalogue, in its order.
+            for (const ToolEntry& tool : Catalogue()) {
+                if (tool.optionsBox.empty() || optionsBoxByName_.contains(tool.optionsBox)) continue;
+                auto* box = new OptionsBox(this);
+                box->setObjectName(Text(tool.optionsBox));
+                PlaceControl(*box, design.left, design.top, design.width, design.height);
+                box->hide();
+                optionsBoxes_.push_back(box);
+                optionsBoxByName_.emplace(std::string(tool.optionsBox), box);
+                declaredControls_ << box;
+            }
+            continue;
+        }
+        QWidget* control = CreateControl(design, this);
+        control->setObjectName(Text(design.name));
+        if (design.index >= 0) SetControlIndex(control, design.index);
+        control->setFont(FontFor(design.font, font()));
+        if (!design.toolTip.empty()) control->setToolTip(Text(design.toolTip));
+        if (design.kind == DesignKind::Label) {
+            control->adjustSize();
+            control->move(TwipsToPixels(design.left), TwipsToPixels(design.top));
+        } else {
+            PlaceControl(*control, design.left, design.top, design.width, design.height);
+        }
+        if (design.hidden) control->hide();
+        declaredControls_ << control;
+    }
+
+    auto find = [this]<typename T>(T*& member, const char* name) {
+        member = findChild<T*>(FromAnsi(name), Qt::FindDirectChildrenOnly);
+        Q_ASSERT(member);
+    };
+    find(lvMp3_, "lvMp3");
+    find(cmdAdd_, "cmdAdd");
+    find(cmdRmv_, "cmdRmv");
+    find(cmdClear_, "cmdClear");
+    find(chkOntop_, "chkOntop");
+    find(cmdConf_, "cmdConf");
+    find(cmdLocations_, "cmdLocations");
+    find(cmdHelp_, "cmdHelp");
+    find(cmdGo_, "cmdGo");
+    find(Label2_, "Label2");
+    find(chkInput_, "chkInput");
+    find(cmbEnc_, "cmbEnc");
+    find(chkDel_, "chkDel");
+    find(chkTag_, "chkTag");
+    find(Label1_, "Label1");
+    find(cmd_AddPreset_, "cmd_AddPreset");
+    find(cmd_RmvPreset_, "cmd_RmvPreset");
+    find(lblDesc2_, "lblDesc");
+    find(txtPath_, "txtPath");
+    find(Command1_, "Command1");
+    find(cmdAbout_, "cmdAbout");
+
+    chkOntop_->setCheckable(true);
+    cmbEnc_->setEditable(false);
+    for (std::string_view name : kWideDropDownBoxes)
+        if (OptionsBox* box = optionsBoxByName_[std::string(name)]) box->SetFitsDropDownWidth(true);
+    for (const auto& [text, boxName] : {std::pair{kQuickTimeOptionsText, "cmbquicktime"},
+                                        std::pair{kNEncodeOptionsText, "cmbnencode"}}) {
+        OptionsBox* box = optionsBoxByName_[boxName];
+        box->setEditText(Text(text));
+        box->lineEdit()->setReadOnly(true);
+    }
+}
+
+void frmMain::ConnectHandlers() {
+    connect(cmdAdd_, &QPushButton::clicked, this, &frmMain::AddFilesThroughDialog);
+    connect(cmdRmv_, &QPushButton::clicked, this, &frmMain::RemoveSelectedFiles);
+    connect(cmdClear_, &QPushButton::clicked, this, &frmMain::ClearFiles);
+    connect(lvMp3_, &FileListView::PathsDropped, this, &frmMain::AddDroppedPaths);
+    connect(lvMp3_, &FileListView::DeleteKeyReleased, this, [this] {
+        RemoveSelectedFiles();
+        lvMp3_->SelectCurrent();
+    });
+    // Value changes, not clicks: a restored value must act as a user's change.
+    connect(chkOntop_, &QCheckBox::toggled, this, &frmMain::ApplyOnTop);
+    connect(chkInput_, &QCheckBox::toggled, this, &frmMain::ApplyInputTick);
+    connect(cmbEnc_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0) SelectCodec();
+    });
+    connect(cmdConf_, &QPushButton::clicked, this, &frmMain::OpenOptions);
+    connect(cmdLocations_, &QPushButton::clicked, this, &frmMain::OpenLocations);
+    connect(cmdHelp_, &QPushButton::clicked, this, &frmMain::ShowCodecHelp);
+    connect(cmdGo_, &QPushButton::clicked, this, &frmMain::Go);
+    connect(cmd_AddPreset_, &QPushButton::clicked, this, &frmMain::AddPreset);
+    connect(cmd_RmvPreset_, &QPushButton::clicked, this, &frmMain::RemovePreset);
+    connect(Command1_, &QPushButton::clicked, this, &frmMain::BrowseFolder);
+    connect(cmdAbout_, &QPushButton::clicked, this, &frmMain::OpenAbout);
+    for (QObject* watched : {static_cast<QObject*>(txtPath_), static_cast<QObject*>(cmdHelp_),
+                             static_cast<QObject*>(optionsBoxByName_["cmbnencode"])})
+        watched->installEventFilter(this);
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    const bool pointed = type == QEvent::Enter || type == QEvent::MouseMove || type == QEvent::ToolTip;
+    if (watched == txtPath_) {
+        if (pointed) UpdatePathToolTip();
+        // Typing then replaces the whole folder.
+        if (type == QEvent::FocusIn) txtPath_->selectAll();
+    } else if (watched == cmdHelp_) {
+        if (pointed) cmdHelp_->setToolTip(cmbEnc_->currentText() + QStringLiteral(" help"));
+    } else if (type == QEvent::FocusIn) {
+        StartNEncode();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// --- StoredForm -----------------------------------------------------------
+
+QString frmMain::FormName() const { return objectName(); }
+QWidget* frmMain::FormWidget() { return this; }
+QList<QObject*> frmMain::StoredControls() const { return declaredControls_; }
+
+// --- MainWindowLink -------------------------------------------------------
+
+bool frmMain::OnTop() const { return chkOntop_->isChecked(); }
+std::string frmMain::SelectedCodecName() const { return ToAnsi(cmbEnc_->currentText()); }
+
+void frmMain::ClearCodecList() { cmbEnc_->clear(); }
+
+void frmMain::FillCodecList() {
+    for (const ToolEntry* tool : CodecListOrder(AlphabeticalCodecList()))
+        if (ToolAvailable(tool->key)) cmbEnc_->addItem(Text(tool->codecName));
+}
+
+void frmMain::RestoreState() { RestoreFormState(*this); }
+
+void frmMain::SelectFirstCodecIfNone() {
+    if (cmbEnc_->currentIndex() < 0 && cmbEnc_->count() > 0) cmbEnc_->setCurrentIndex(0);
+}
+
+void frmMain::FocusFileList() {
+    if (lvMp3_->isEnabled()) lvMp3_->setFocus();
+}
+
+// --- Start-up and exit ----------------------------------------------------
+
+void frmMain::Load() {
+    ApplyOnTop();
+    FillCodecList();
+    RestoreState();
+    SelectFirstCodecIfNone();
+    if (!chkInput_->isHidden() && !chkInput_->isChecked()) {
+        SetUsable(*txtPath_, false);
+        Command1_->setEnabled(false);
+    }
+    // A folder that exists already, or cannot be made, is no concern here;
+    // preset writes report their own failure.
+    MakeFolders(CurrentPlatform(), AppFolder() + "\\Presets");
+    ApplyStartupDefaults();
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    Unload();
+    event->accept();
+}
+
+void frmMain::Unload() {
+    if (unloaded_) return;
+    unloaded_ = true;
+    SaveFormState(*this);
+    UnloadOptions();
+    UnloadLocations();
+}
+
+void frmMain::ApplyOnTop() { SetTopMost(*this, chkOntop_->isChecked()); }
+
+std::string frmMain::AppFolder() const { return CurrentPlatform().ExecutableFolder(); }
+
+std::string frmMain::PresetPathFor(const ToolEntry& tool) const {
+    return AppFolder() + std::string(tool.presetFile);
+}
+
+// --- Layout ---------------------------------------------------------------
+
+int frmMain::OuterWidthTwips() const { return PixelsToTwips(width()) + kFrameWidth; }
+int frmMain::OuterHeightTwips() const { return PixelsToTwips(height()) + kFrameHeight; }
+
+void frmMain::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (isMinimized()) return;
+    std::vector<QWidget*> boxes(optionsBoxes_.begin(), optionsBoxes_.end());
+    ApplyMainWindowLayout(*this, boxes, OuterWidthTwips(), OuterHeightTwips());
+}
+
+}  // namespace cadenzor

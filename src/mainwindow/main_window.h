@@ -1,0 +1,136 @@
+#pragma once
+
+// frmMain, the one top-level window, where a job is put together: the file
+// list, the codec list with one options box per codec, the preset buttons,
+// the folder box, the check boxes the job reads and the buttons that open
+// the dialogs. State lives in the controls; the form-state store saves and
+// restores them, and every control reacts to a restored value as to a
+// user's change.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QList>
+#include <QPushButton>
+#include <QWidget>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "jobscript/catalogue.h"
+#include "mainwindow/window_mode.h"
+#include "dialogs/main_window_link.h"
+#include "settings/qt/stored_form.h"
+
+namespace cadenzor {
+
+class FileListView;
+class OptionsBox;
+class PushCheckBox;
+
+class frmMain : public QWidget, public StoredForm, public MainWindowLink {
+    Q_OBJECT
+public:
+    explicit frmMain(QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    // The start-up sequence: fills the codec list from the Locations
+    // settings, restores the stored state, selects a codec, creates the
+    // presets folder and gives the Options settings their defaults.
+    void Load();
+
+    // StoredForm
+    QString FormName() const override;
+    QWidget* FormWidget() override;
+    QList<QObject*> StoredControls() const override;
+
+    // MainWindowLink, for the dialogs.
+    QWidget* Window() override { return this; }
+    bool OnTop() const override;
+    std::string SelectedCodecName() const override;
+    void ClearCodecList() override;
+    // Appends the offered codecs to the codec list, in the order the
+    // Locations settings choose. Neither clears nor selects.
+    void FillCodecList() override;
+    void RestoreState() override;
+    void SelectFirstCodecIfNone() override;
+    void FocusFileList() override;
+
+    // Runs codec selection for the codec list's current text.
+    void SelectCodec();
+
+    // The options box of a codec, or null when the codec has none.
+    OptionsBox* OptionsBoxFor(const std::string& codecName) const;
+    const std::vector<OptionsBox*>& OptionsBoxes() const { return optionsBoxes_; }
+    FileListView* FileList() const { return lvMp3_; }
+
+    // The button and drop handlers, public so that tests drive them as the
+    // user would.
+    void AddFilesThroughDialog();
+    void AddDroppedPaths(const QStringList& nativePaths);
+    void RemoveSelectedFiles();
+    void ClearFiles();
+    void AddPreset();
+    void RemovePreset();
+    void BrowseFolder();
+    void Go();
+
+    // The outer size in twips, as the layout rule reads it: the client area
+    // plus the designed frame, so the rule does not depend on the window
+    // manager's decorations.
+    int OuterWidthTwips() const;
+    int OuterHeightTwips() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildControls();
+    void ConnectHandlers();
+    void ApplyInputTick();
+    void ApplyInputControls(const InputTickControls& input);
+    void ApplyOnTop();
+    void UpdatePathToolTip();
+    void Unload();
+    // The buttons that open dialogs or a tool's help.
+    void OpenOptions();
+    void OpenLocations();
+    void OpenAbout();
+    void ShowCodecHelp();
+    void StartNEncode();
+    std::string AppFolder() const;
+    std::string PresetPathFor(const ToolEntry& tool) const;
+    void SavePresets(const ToolEntry& tool, const OptionsBox& box);
+
+    FileListView* lvMp3_ = nullptr;
+    QPushButton* cmdAdd_ = nullptr;
+    QPushButton* cmdRmv_ = nullptr;
+    QPushButton* cmdClear_ = nullptr;
+    PushCheckBox* chkOntop_ = nullptr;
+    QPushButton* cmdConf_ = nullptr;
+    QPushButton* cmdLocations_ = nullptr;
+    QPushButton* cmdHelp_ = nullptr;
+    QPushButton* cmdGo_ = nullptr;
+    QLabel* Label2_ = nullptr;
+    QCheckBox* chkInput_ = nullptr;
+    QComboBox* cmbEnc_ = nullptr;
+    QCheckBox* chkDel_ = nullptr;
+    QCheckBox* chkTag_ = nullptr;
+    QLabel* Label1_ = nullptr;
+    QPushButton* cmd_AddPreset_ = nullptr;
+    QPushButton* cmd_RmvPreset_ = nullptr;
+    QLabel* lblDesc2_ = nullptr;
+    QLineEdit* txtPath_ = nullptr;
+    QPushButton* Command1_ = nullptr;
+    QPushButton* cmdAbout_ = nullptr;
+
+    std::vector<OptionsBox*> optionsBoxes_;  // the catalogue's order
+    std::map<std::string, OptionsBox*, std::less<>> optionsBoxByName_;
+    QList<QObject*> declaredControls_;       // the store's walk
+    bool unloaded_ = false;
+};
+
+}  // namespace cadenzor

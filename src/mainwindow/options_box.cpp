@@ -1,0 +1,69 @@
+#include "mainwindow/options_box.h"
+
+#include <QAbstractItemView>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <algorithm>
+
+namespace cadenzor {
+
+OptionsBox::OptionsBox(QWidget* parent) : QComboBox(parent) {
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    setDuplicatesEnabled(true);
+    // Picking from the list first changes the text, then reports the pick.
+    connect(this, &QComboBox::editTextChanged, this, [this](const QString& text) {
+        if (picked_ >= 0 && (picked_ >= count() || itemText(picked_) != text)) picked_ = -1;
+    });
+    connect(this, &QComboBox::activated, this, [this](int index) { picked_ = index; });
+}
+
+QStringList OptionsBox::Entries() const {
+    QStringList entries;
+    for (int i = 0; i < count(); ++i) entries << itemText(i);
+    return entries;
+}
+
+// QComboBox moves its current item (and with it an editable box's text)
+// when the list changes; the options line must not follow.
+void OptionsBox::KeepTextWhile(auto&& change) {
+    const QString text = currentText();
+    const int picked = picked_;
+    const bool blocked = blockSignals(true);
+    change();
+    setEditText(text);
+    blockSignals(blocked);
+    picked_ = picked;
+}
+
+void OptionsBox::AppendEntries(const QStringList& entries) {
+    KeepTextWhile([&] { addItems(entries); });
+}
+
+bool OptionsBox::RemovePickedEntry() {
+    const int i = picked_;
+    if (i < 0 || i >= count()) return false;
+    const int before = i - 1;
+    const QString newText = before >= 0 ? itemText(before) : QString();
+    const bool blocked = blockSignals(true);
+    removeItem(i);
+    setEditText(newText);
+    blockSignals(blocked);
+    picked_ = before;
+    return true;
+}
+
+int OptionsBox::FittedDropDownWidth() const {
+    // The window's own font: the box's parent draws with it.
+    const QFontMetrics metrics(parentWidget() ? parentWidget()->font() : font());
+    int widest = 0;
+    for (int i = 0; i < count(); ++i) widest = std::max(widest, metrics.horizontalAdvance(itemText(i)));
+    return widest + 30;
+}
+
+void OptionsBox::showPopup() {
+    if (fitsDropDown_) view()->setMinimumWidth(FittedDropDownWidth());
+    QComboBox::showPopup();
+}
+
+}  // namespace cadenzor
