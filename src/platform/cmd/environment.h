@@ -1,0 +1,39 @@
+#pragma once
+
+// The interpreter's environment variables. Names compare without regard to
+// case, as on Windows. PATH is held in its Windows form (Z:\usr\bin;...) so
+// that "path=%path%;Z:\x" works as written, and is turned back into the
+// POSIX form (/usr/bin:...:/x) for the programs the interpreter starts.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace cadenzor::cmd {
+
+class Environment {
+public:
+    // From a POSIX environment block such as environ.
+    static Environment FromPosix(const char* const* block);
+
+    std::optional<std::string> Get(std::string_view name) const;
+    // Sets a variable; an empty value removes it, as "set NAME=" does.
+    void Set(std::string_view name, std::string value);
+    const std::vector<std::pair<std::string, std::string>>& Variables() const { return variables_; }
+
+    // The folders of PATH as POSIX paths, in order.
+    std::vector<std::string> PosixSearchPath() const;
+    // "NAME=value" entries for a started program, PATH in POSIX form.
+    std::vector<std::string> PosixBlock() const;
+
+private:
+    std::vector<std::pair<std::string, std::string>> variables_;
+};
+
+// A POSIX search path (a:b) in Windows form (Z:\a;Z:\b), and back.
+std::string WindowsSearchPath(std::string_view posixPath);
+std::vector<std::string> PosixFolders(std::string_view windowsPath);
+
+}  // namespace cadenzor::cmd

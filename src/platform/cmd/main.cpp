@@ -1,0 +1,33 @@
+// cadenzor-cmd SCRIPT: runs a batch file (go.bat, help.bat) on POSIX systems.
+// SCRIPT may be a POSIX path or a Windows path on drive Z:.
+
+#include <unistd.h>
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "platform/cmd/interpreter.h"
+#include "platform/posix/windows_paths.h"
+
+int main(int argc, char** argv) {
+    using namespace cadenzor;
+    if (argc < 2) {
+        std::cerr << "Usage: cadenzor-cmd SCRIPT [ARGUMENTS]\n";
+        return 1;
+    }
+    const std::string name = argv[1];
+    const std::string path = posix::IsDrivePathAt(name, 0) ? posix::ToPosixPath(name).value_or("") : name;
+    std::ifstream file(path, std::ios::binary);
+    if (path.empty() || !file) {
+        std::cerr << "The system cannot find the file specified.\n";
+        return 1;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+
+    std::vector<std::string> batchArguments(argv + 1, argv + argc);
+    cmd::Interpreter interpreter(cmd::Environment::FromPosix(environ), cmd::StdHandles{});
+    const int level = interpreter.RunScript(text.str(), std::move(batchArguments));
+    return level > 255 ? 255 : level;
+}

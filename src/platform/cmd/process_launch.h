@@ -1,0 +1,50 @@
+#pragma once
+
+// Starting programs without a shell, and waiting for them.
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace cadenzor::cmd {
+
+// The descriptors a command reads and writes as its standard handles.
+struct StdHandles {
+    int in = 0;
+    int out = 1;
+    int err = 2;
+};
+
+// Starts a program with posix_spawn, its standard handles taken from io.
+// Returns the process id, or -1 with errno set.
+pid_t StartProgram(const std::string& path, const std::vector<std::string>& argv,
+                   const std::vector<std::string>& environment, StdHandles io);
+
+// Runs a function in a child process whose standard handles are io; the
+// function's result is the child's exit status. closeInChild lists
+// descriptors that the child must not keep open (the other ends of pipes).
+template <typename Function>
+pid_t StartChild(StdHandles io, const std::vector<int>& closeInChild, Function&& function);
+
+// Waits for a started process; its exit status, or 128 plus the signal that
+// ended it.
+int WaitForExit(pid_t pid);
+
+// Moves a descriptor out of the range 0..2 so that putting the standard
+// handles in place cannot overwrite it; returns the descriptor to use.
+int KeepAboveStandard(int fd, std::vector<int>& opened);
+
+namespace detail {
+pid_t ForkWithHandles(StdHandles io, const std::vector<int>& closeInChild);
+[[noreturn]] void ExitChild(int status);
+}  // namespace detail
+
+template <typename Function>
+pid_t StartChild(StdHandles io, const std::vector<int>& closeInChild, Function&& function) {
+    const pid_t pid = detail::ForkWithHandles(io, closeInChild);
+    if (pid == 0) detail::ExitChild(function());
+    return pid;
+}
+
+}  // namespace cadenzor::cmd

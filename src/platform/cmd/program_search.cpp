@@ -1,0 +1,62 @@
+#include "platform/cmd/program_search.h"
+
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/cmd/argument_paths.h"
+
+namespace cadenzor::cmd {
+
+namespace {
+
+bool EndsWithNoCase(const std::string& text, const char* suffix, std::size_t length) {
+    return text.size() > length && strcasecmp(text.c_str() + text.size() - length, suffix) == 0;
+}
+
+bool IsProgramFile(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
+bool IsRunnable(const std::string& path) {
+    if (IsBatchFile(path)) {
+        struct stat info {};
+        return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    }
+    return IsProgramFile(path);
+}
+
+std::optional<std::string> TryWithAndWithoutExe(const std::string& path) {
+    if (IsRunnable(path)) return path;
+    if (EndsWithNoCase(path, ".exe", 4)) {
+        std::string bare = path.substr(0, path.size() - 4);
+        if (IsProgramFile(bare)) return bare;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool IsBatchFile(const std::string& path) {
+    return EndsWithNoCase(path, ".bat", 4) || EndsWithNoCase(path, ".cmd", 4);
+}
+
+std::optional<std::string> FindProgram(const std::string& name,
+                                       const std::vector<std::string>& searchFolders) {
+    if (name.empty()) return std::nullopt;
+    if (name.find_first_of("\\/:") != std::string::npos) {
+        const std::string path = PathForCommand(name);
+        if (path.empty()) return std::nullopt;
+        return TryWithAndWithoutExe(path);
+    }
+    if (auto here = TryWithAndWithoutExe("./" + name)) return here;
+    for (const std::string& folder : searchFolders) {
+        std::string candidate = folder;
+        if (candidate.back() != '/') candidate += '/';
+        if (auto found = TryWithAndWithoutExe(candidate + name)) return found;
+    }
+    return std::nullopt;
+}
+
+}  // namespace cadenzor::cmd
