@@ -1,0 +1,125 @@
+#include "jobscript/catalogue.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace cadenzor {
+namespace {
+
+TEST(Catalogue, HasThirtySixRowsWithUniqueKeysAndThirtyFiveCodecs) {
+    std::set<std::string_view> keys, codecs;
+    std::set<std::pair<int, int>> places;
+    for (const ToolEntry& tool : Catalogue()) {
+        keys.insert(tool.key);
+        if (!tool.codecName.empty()) codecs.insert(tool.codecName);
+        places.insert({tool.tab, tool.row});
+        EXPECT_GE(tool.row, 1);
+        EXPECT_LE(tool.row, 12);
+    }
+    EXPECT_EQ(Catalogue().size(), 36u);
+    EXPECT_EQ(keys.size(), 36u);
+    EXPECT_EQ(codecs.size(), 35u);
+    EXPECT_EQ(places.size(), 36u) << "every tool has its own Locations row";
+}
+
+TEST(Catalogue, CodecNamesAreExactAndCaseSensitive) {
+    EXPECT_EQ(FindByCodecName("Fraunhofer MP3Enc"), nullptr) << "only the Locations caption";
+    ASSERT_NE(FindByCodecName("Fraunhofer MP3Enc 3.1"), nullptr);
+    EXPECT_EQ(FindByCodecName("Fraunhofer MP3Enc 3.1")->key, "mp3enc");
+    EXPECT_EQ(FindByCodecName("lame"), nullptr);
+    EXPECT_EQ(FindByCodecName("LAME "), nullptr);
+    EXPECT_EQ(FindByCodecName("LAME")->key, "lame");
+}
+
+TEST(Catalogue, CompanionIsFoundByKeyOnly) {
+    ASSERT_NE(FindByKey("qutibacoas"), nullptr);
+    EXPECT_EQ(FindByKey("qutibacoas")->role, ToolRole::Companion);
+    EXPECT_EQ(FindByCodecName("Qutibacoas"), nullptr);
+    EXPECT_EQ(FindByCodecName(""), nullptr);
+}
+
+TEST(Catalogue, SourceExtensionsFindTheirDecoder) {
+    struct Case {
+        std::string_view extension;
+        SourceKind kind;
+        std::string_view decoderKey;
+    };
+    const Case cases[] = {
+        {"ogg", SourceKind::Compressed, "oggdec"},  {"mp3", SourceKind::Compressed, "lame"},
+        {"MP2", SourceKind::Compressed, "lame"},    {"aac", SourceKind::Compressed, "faad"},
+        {"mp4", SourceKind::Compressed, "faad"},    {"m4a", SourceKind::Compressed, "faad"},
+        {"mpc", SourceKind::Compressed, "mppdec"},  {"MP+", SourceKind::Compressed, "mppdec"},
+        {"flac", SourceKind::Compressed, "flac"},   {"la", SourceKind::Compressed, "la"},
+        {"pac", SourceKind::Compressed, "lpac"},    {"ape", SourceKind::Compressed, "mac"},
+        {"ofr", SourceKind::Compressed, "optimfrog"}, {"ofs", SourceKind::Compressed, "ofs"},
+        {"shn", SourceKind::Compressed, "shorten"}, {"tta", SourceKind::Compressed, "tta"},
+        {"wv", SourceKind::Compressed, "wvunpack"}, {"spx", SourceKind::Compressed, "speexdec"},
+        {"wav", SourceKind::WavLike, ""},           {"CDA", SourceKind::WavLike, ""},
+        {"cdda", SourceKind::WavLike, ""},          {"raw", SourceKind::WavLike, ""},
+        {"bin", SourceKind::WavLike, ""},           {"mp1", SourceKind::Unknown, ""},
+        {"", SourceKind::Unknown, ""},              {"txt", SourceKind::Unknown, ""},
+    };
+    for (const Case& c : cases) {
+        const SourceClass source = ClassifyExtension(c.extension);
+        EXPECT_EQ(source.kind, c.kind) << c.extension;
+        EXPECT_EQ(source.decoder ? source.decoder->key : "", c.decoderKey) << c.extension;
+    }
+}
+
+TEST(Catalogue, FaacWritesMp4WhenItsOptionsHoldLowerCaseW) {
+    const ToolEntry& faac = *FindByKey("faac");
+    EXPECT_EQ(OutputExtension(faac, "-q 100 -w"), ".mp4");
+    EXPECT_EQ(OutputExtension(faac, "--quiet"), ".aac");
+    EXPECT_EQ(OutputExtension(faac, "-ww"), ".mp4") << "also inside a longer switch";
+    EXPECT_EQ(OutputExtension(faac, "-W"), ".aac");
+    EXPECT_EQ(OutputExtension(faac, ""), ".aac");
+    EXPECT_EQ(OutputExtension(*FindByKey("lame"), "-w"), ".mp3");
+}
+
+std::vector<std::string_view> Names(const std::vector<const ToolEntry*>& tools) {
+    std::vector<std::string_view> names;
+    for (const ToolEntry* tool : tools) names.push_back(tool->codecName);
+    return names;
+}
+
+TEST(Catalogue, CodecListOrders) {
+    const auto grouped = Names(CodecListOrder(false));
+    const std::vector<std::string_view> groupedExpected = {
+        "BladeEnc", "FAAC", "FAAD", "Fraunhofer Fastenc", "Fraunhofer MP3Enc 3.1", "Gogo-no-coda", "LAME", "MAD",
+        "Mpadec", "MusePack encoder", "MusePack decoder", "NEncode", "Ogg Vorbis encoder", "Ogg Vorbis decoder",
+        "OptimFrog DualStream", "Psytel aacenc", "Psytel fastenc", "QuickTime", "Speex encoder", "Speex decoder",
+        "TooLAME", "FLAC", "LA", "LPAC", "Monkey's Audio", "OptimFrog", "Shorten", "TTA", "WavPack encoder",
+        "WavPack decoder", "MP3Gain", "ReplayGain (for MPC)", "VorbisGain", "WaveGain", "Tag"};
+    EXPECT_EQ(grouped, groupedExpected);
+
+    const auto alphabetical = Names(CodecListOrder(true));
+    ASSERT_EQ(alphabetical.size(), 35u);
+    const std::vector<std::string_view> start(alphabetical.begin(), alphabetical.begin() + 5);
+    EXPECT_EQ(start, (std::vector<std::string_view>{"BladeEnc", "FAAC", "FAAD", "FLAC", "Fraunhofer Fastenc"}));
+    EXPECT_EQ(alphabetical[14], "MusePack decoder") << "a decoder comes before its encoder";
+    EXPECT_EQ(alphabetical.back(), "WavPack encoder");
+    EXPECT_EQ(std::set(alphabetical.begin(), alphabetical.end()), std::set(grouped.begin(), grouped.end()));
+}
+
+TEST(Catalogue, ControlNamesFollowTheKeyExceptTheTagger) {
+    EXPECT_EQ(AvailabilityBoxName(*FindByKey("lame")), "chklame");
+    EXPECT_EQ(PathBoxName(*FindByKey("lame")), "txtlame");
+    EXPECT_EQ(BrowseButtonName(*FindByKey("lame")), "cmdlame");
+    EXPECT_EQ(AvailabilityBoxName(*FindByKey("tag")), "chktagexe");
+    EXPECT_EQ(PathBoxName(*FindByKey("tag")), "txttag");
+    EXPECT_EQ(BrowseButtonName(*FindByKey("tag")), "cmdtag");
+}
+
+TEST(Catalogue, ModesAndSharedPsytelBox) {
+    EXPECT_EQ(ModeOf(*FindByCodecName("Tag")), WindowMode::Tagger);
+    EXPECT_EQ(ModeOf(*FindByCodecName("WaveGain")), WindowMode::InputFolder);
+    EXPECT_EQ(ModeOf(*FindByCodecName("FLAC")), WindowMode::Normal);
+    EXPECT_EQ(FindByCodecName("Psytel aacenc")->optionsBox, FindByCodecName("Psytel fastenc")->optionsBox);
+    EXPECT_EQ(FindByCodecName("Psytel aacenc")->presetFile, "\\Presets\\psytel.cfg");
+    EXPECT_TRUE(FindByCodecName("NEncode")->presetFile.empty());
+    EXPECT_EQ(FindByCodecName("Fraunhofer MP3Enc 3.1")->optionsBox, "cmbmp3enc31");
+}
+
+}  // namespace
+}  // namespace cadenzor
