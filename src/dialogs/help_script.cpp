@@ -1,0 +1,125 @@
+#include "dialogs/help_script.h"
+
+#include <array>
+#include <utility>
+
+#include "jobscript/catalogue.h"
+
+namespace cadenzor {
+namespace {
+
+// Each codec's help switch, by codec name.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 35> kHelpSwitches{{
+    {"BladeEnc", ""},
+    {"Gogo-no-coda", ""},
+    {"LA", ""},
+    {"Monkey's Audio", ""},
+    {"NEncode", ""},
+    {"QuickTime", ""},
+    {"ReplayGain (for MPC)", ""},
+    {"WavPack decoder", ""},
+    {"WavPack encoder", ""},
+    {"Fraunhofer Fastenc", " -h"},
+    {"Fraunhofer MP3Enc 3.1", " -h"},
+    {"LPAC", " -h"},
+    {"Ogg Vorbis decoder", " -h"},
+    {"Psytel aacenc", " -h"},
+    {"Psytel fastenc", " -h"},
+    {"Shorten", " -h"},
+    {"Speex decoder", " -h"},
+    {"Speex encoder", " -h"},
+    {"TooLAME", " -h"},
+    {"TTA", " -h"},
+    {"VorbisGain", " -h"},
+    {"WaveGain", " -h"},
+    {"FAAD", " -h | more"},
+    {"MAD", " -h | more"},
+    {"Mpadec", " -h | more"},
+    {"MusePack decoder", " -h | more"},
+    {"Ogg Vorbis encoder", " -h | more"},
+    {"OptimFrog DualStream", " --help | more"},
+    {"Tag", " --help | more"},
+    {"OptimFrog", " --help"},
+    {"FAAC", " --long-help | more"},
+    {"MusePack encoder", " --longhelp | more"},
+    {"LAME", " -? | more"},
+    {"FLAC", " -H | more"},
+    {"MP3Gain", " /?"},
+}};
+
+constexpr std::string_view kCrLf = "\r\n";
+
+bool OnNtLine(const OsFacts& os) { return os.IsWinNT4 || os.IsWin2000 || os.IsWinXP; }
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+// The drive and folder lines that make the system's own folder current.
+void AddChangeToFolder(std::string& script, const std::string& appFolder) {
+    script += kCrLf;
+    script += appFolder.substr(0, 2);
+    script += kCrLf;
+    script += "cd " + Quoted(appFolder);
+}
+
+}  // namespace
+
+const std::string_view* HelpSwitch(std::string_view codecName) {
+    for (const auto& [name, helpSwitch] : kHelpSwitches)
+        if (name == codecName) return &helpSwitch;
+    return nullptr;
+}
+
+bool HelpRunsHidden(std::string_view codecName) { return codecName == "NEncode" || codecName == "QuickTime"; }
+
+std::string_view HelpToolKey(std::string_view codecName) {
+    if (codecName == "QuickTime") return "qutibacoas";
+    const ToolEntry* tool = FindByCodecName(codecName);
+    return tool ? tool->key : std::string_view();
+}
+
+std::string CodecHelpScript(std::string_view codecName, const std::string& programPath,
+                            const std::string& appFolder, const OsFacts& os) {
+    std::string script = "@echo off";
+    const std::string_view* helpSwitch = HelpSwitch(codecName);
+    if (helpSwitch) {
+        if (programPath.find(':') == std::string::npos) AddChangeToFolder(script, appFolder);
+        script += kCrLf;
+        script += Quoted(programPath);
+        script += *helpSwitch;
+    }
+    if (OnNtLine(os) && !HelpRunsHidden(codecName)) {
+        script += kCrLf;
+        script += "echo.";
+        script += kCrLf;
+        script += "pause";
+    }
+    return script;
+}
+
+std::string TagHelpScript(const std::string& tagPath, const OsFacts& os) {
+    std::string script = "@echo off";
+    script += kCrLf;
+    script += Quoted(tagPath) + " --help | more";
+    if (OnNtLine(os)) {
+        script += kCrLf;
+        script += "pause";
+    }
+    return script;
+}
+
+std::string NEncodeScript(const std::string& nencodePath, const std::string& appFolder) {
+    std::string script = "@echo off";
+    AddChangeToFolder(script, appFolder);
+    script += kCrLf;
+    script += Quoted(nencodePath);
+    return script;
+}
+
+std::string HelpScriptPath(const std::string& tempFolder, bool rootedWithoutTemp) {
+    if (tempFolder.empty()) return rootedWithoutTemp ? "\\help.bat" : "help.bat";
+    return tempFolder + "help.bat";
+}
+
+std::string HelpButtonTooltip(std::string_view codecName) { return std::string(codecName) + " help"; }
+
+}  // namespace cadenzor

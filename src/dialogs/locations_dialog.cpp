@@ -1,0 +1,184 @@
+#include "dialogs/locations_dialog.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabBar>
+
+#include "dialogs/dialog_settings.h"
+#include "dialogs/main_window_link.h"
+#include "dialogs/twips_place.h"
+#include "jobscript/catalogue.h"
+#include "jobscript/text_helpers.h"
+#include "mainwindow/top_most.h"
+#include "platform/qt/ansi_text.h"
+#include "platform/qt/dialog_seams.h"
+
+namespace cadenzor {
+namespace {
+
+constexpr int kClientWidth = 6990;
+constexpr int kClientHeight = 5670;
+constexpr int kTabCount = 3;
+const char* const kTabCaptions[kTabCount] = {"Lossy", "Lossy + lossless", "Lossless + others"};
+
+int RowTop(int row) { return 240 + 360 * (row - 1); }
+
+// The browse filter: the tool's own program file first, then any .exe, then anything.
+std::string BrowseFilter(std::string_view program) {
+    using namespace std::string_literals;
+    const std::string file(program);
+    return file + '\0' + file + '\0' + "Executable files (*.exe)"s + '\0' + "*.exe"s + '\0' +
+           "All files (*.*)"s + '\0' + "*.*"s;
+}
+
+}  // namespace
+
+LocationsDialog::LocationsDialog(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmLocations"));
+    setWindowTitle(QStringLiteral("Locations"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    FixClientSizeTwips(this, kClientWidth, kClientHeight);
+
+    tabs_ = new QTabBar(this);
+    tabs_->setObjectName(QStringLiteral("TabStrip1"));
+    for (const char* caption : kTabCaptions) tabs_->addTab(QString::fromLatin1(caption));
+    PlaceTwips(tabs_, 60, 60, 6855, 5055);
+    tabs_->setExpanding(false);
+    tabs_->adjustSize();
+    tabs_->move(TwipsToPixels(60), TwipsToPixels(60));
+    connect(tabs_, &QTabBar::currentChanged, this, [this](int index) { ShowTab(index + 1); });
+
+    for (int i = 0; i < kTabCount; ++i) {
+        auto* frame = new QFrame(this);
+        frame->setObjectName(QStringLiteral("Frame%1").arg(i + 1));
+        frame->setFrameShape(QFrame::StyledPanel);
+        PlaceTwips(frame, 120, 400, 6735, 4620);
+        frame->hide();
+        frames_.push_back(frame);
+    }
+    BuildRows();
+
+    sort_ = new QCheckBox(QStringLiteral("Codec list in alphabetical order"), this);
+    sort_->setObjectName(QStringLiteral("chkSort"));
+    PlaceTwips(sort_, 240, 5240, 2655, 255);
+
+    ok_ = new QPushButton(QStringLiteral("OK"), this);
+    ok_->setObjectName(QStringLiteral("cmdOKLoc"));
+    PlaceTwips(ok_, 4320, 5180, 1215, 375);
+    ok_->setDefault(true);
+    connect(ok_, &QPushButton::clicked, this, &LocationsDialog::Confirm);
+
+    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel_->setObjectName(QStringLiteral("cmdCancelLoc"));
+    PlaceTwips(cancel_, 5680, 5180, 1215, 375);
+    connect(cancel_, &QPushButton::clicked, this, [this] {
+        reject();
+        if (MainWindowLink* link = CurrentMainWindowLink()) link->FocusFileList();
+    });
+
+    CoupleQuickTime();
+
+    // Creation, in order: restore, inherit "On top", the fixed size again,
+    // the first tab.
+    RestoreFormState(*this);
+    if (MainWindowLink* link = CurrentMainWindowLink(); link && link->OnTop()) SetTopMost(*this, true);
+    FixClientSizeTwips(this, kClientWidth, kClientHeight);
+    ShowTab(1);
+}
+
+QString LocationsDialog::FormName() const { return QStringLiteral("frmLocations"); }
+
+void LocationsDialog::BuildRows() {
+    for (const ToolEntry& tool : Catalogue()) {
+        QFrame* frame = frames_.at(static_cast<std::size_t>(tool.tab - 1));
+        const int top = RowTop(tool.row);
+
+        auto* available = new QCheckBox(FromAnsi(std::string(tool.caption)), frame);
+        available->setObjectName(FromAnsi(AvailabilityBoxName(tool)));
+        available->setChecked(true);
+        PlaceTwipsSized(available, 120, top);
+        available->resize(available->width(), TwipsToPixels(255));
+
+        auto* path = new QLineEdit(FromAnsi(std::string(tool.defaultProgram)), frame);
+        path->setObjectName(FromAnsi(PathBoxName(tool)));
+        PlaceTwips(path, 1920, top, 4215, 285);
+
+        auto* browse = new QPushButton(QStringLiteral("..."), frame);
+        browse->setObjectName(FromAnsi(BrowseButtonName(tool)));
+        browse->setAutoDefault(false);
+        PlaceTwips(browse, 6240, top, 375, 285);
+        connect(browse, &QPushButton::clicked, this, [this, &tool, path] { Browse(tool, path); });
+
+        rows_.push_back({&tool, available, path, browse});
+    }
+}
+
+// QuickTime and its companion program are offered together or not at all.
+// Reacting to toggled also covers values put back by the settings store.
+void LocationsDialog::CoupleQuickTime() {
+    QCheckBox* quickTime = AvailabilityBox("quicktime");
+    QCheckBox* companion = AvailabilityBox("qutibacoas");
+    if (!quickTime || !companion) return;
+    connect(quickTime, &QCheckBox::toggled, companion, &QCheckBox::setChecked);
+    connect(companion, &QCheckBox::toggled, quickTime, &QCheckBox::setChecked);
+}
+
+QList<QObject*> LocationsDialog::StoredControls() const {
+    QList<QObject*> controls{tabs_};
+    for (QFrame* frame : frames_) controls << frame;
+    for (const Row& row : rows_) controls << row.available << row.path << row.browse;
+    controls << sort_ << ok_ << cancel_;
+    return controls;
+}
+
+QCheckBox* LocationsDialog::AvailabilityBox(std::string_view toolKey) const {
+    for (const Row& row : rows_)
+        if (row.tool->key == toolKey) return row.available;
+    return nullptr;
+}
+
+QLineEdit* LocationsDialog::PathBox(std::string_view toolKey) const {
+    for (const Row& row : rows_)
+        if (row.tool->key == toolKey) return row.path;
+    return nullptr;
+}
+
+void LocationsDialog::ShowTab(int index) {
+    if (index < 1 || index > kTabCount) return;
+    if (tabs_->currentIndex() != index - 1) {
+        const QSignalBlocker quiet(tabs_);
+        tabs_->setCurrentIndex(index - 1);
+    }
+    for (int i = 0; i < kTabCount; ++i) frames_[static_cast<std::size_t>(i)]->setVisible(i == index - 1);
+}
+
+void LocationsDialog::Browse(const ToolEntry& tool, QLineEdit* path) {
+    const OpenDialogResult result = ShowOpenDialog(this, BrowseFilter(tool.defaultProgram));
+    if (result.Count < 1 || result.Files.empty()) return;
+    path->setText(FromAnsi(AddBackslash(result.Folder) + result.Files.front()));
+}
+
+void LocationsDialog::Confirm() {
+    SaveFormState(*this);
+    if (MainWindowLink* link = CurrentMainWindowLink()) {
+        link->ClearCodecList();
+        link->FillCodecList();
+        link->RestoreState();
+        link->SelectFirstCodecIfNone();
+    }
+    done(QDialog::Accepted);
+    UnloadLocations();
+    if (MainWindowLink* link = CurrentMainWindowLink()) link->FocusFileList();
+}
+
+void LocationsDialog::reject() {
+    QDialog::reject();
+    UnloadLocations();
+}
+
+}  // namespace cadenzor

@@ -1,0 +1,66 @@
+#pragma once
+
+// frmLocations, "Locations": per back-end program whether it is offered in
+// the codec list and where its program file lies, on three tabs of twelve
+// rows built from the catalogue, plus "Codec list in alphabetical order".
+
+#include <QDialog>
+#include <QList>
+#include <string_view>
+#include <vector>
+
+#include "settings/qt/stored_form.h"
+
+class QCheckBox;
+class QFrame;
+class QLineEdit;
+class QPushButton;
+class QTabBar;
+
+namespace cadenzor {
+
+struct ToolEntry;
+
+class LocationsDialog : public QDialog, public StoredForm {
+    Q_OBJECT
+public:
+    // Creation: restores the dialog, inherits "On top", fixes the size and
+    // shows the first tab. Stays hidden until shown.
+    explicit LocationsDialog(QWidget* parent = nullptr);
+
+    QString FormName() const override;
+    QWidget* FormWidget() override { return this; }
+    QList<QObject*> StoredControls() const override;
+
+    // The row controls of a tool key ("tag" for the tagger); null for an unknown key.
+    QCheckBox* AvailabilityBox(std::string_view toolKey) const;
+    QLineEdit* PathBox(std::string_view toolKey) const;
+    QCheckBox* SortBox() const { return sort_; }
+
+    // Selects tab 1..3 and shows its frame; other numbers change nothing.
+    void ShowTab(int index);
+
+    void reject() override;  // Cancel, Esc and the close box: forget the edits
+
+private:
+    struct Row {
+        const ToolEntry* tool;
+        QCheckBox* available;
+        QLineEdit* path;
+        QPushButton* browse;
+    };
+
+    void BuildRows();
+    void CoupleQuickTime();
+    void Browse(const ToolEntry& tool, QLineEdit* path);
+    void Confirm();  // OK
+
+    QTabBar* tabs_ = nullptr;
+    std::vector<QFrame*> frames_;
+    std::vector<Row> rows_;
+    QCheckBox* sort_ = nullptr;
+    QPushButton* ok_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+};
+
+}  // namespace cadenzor

@@ -1,0 +1,204 @@
+#include "dialogs/options_dialog.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "dialogs/dialog_settings.h"
+#include "dialogs/genre_list.h"
+#include "dialogs/main_window_link.h"
+#include "dialogs/tool_help.h"
+#include "dialogs/twips_place.h"
+#include "jobscript/os_facts.h"
+#include "mainwindow/control_look.h"
+#include "mainwindow/top_most.h"
+#include "platform/platform.h"
+#include "platform/qt/ansi_text.h"
+#include "platform/qt/dialog_seams.h"
+
+namespace cadenzor {
+namespace {
+
+constexpr int kClientWidth = 4740;
+constexpr int kClientHeight = 6180;
+
+const char* const kSchemeTip =
+    "A = artist, L = album, N = track number, T = title, Y = year, C = comment, G = genre, X = disregard";
+
+template <typename Control, typename... Args>
+Control* Make(QWidget* parent, const char* name, Args&&... args) {
+    auto* control = new Control(std::forward<Args>(args)..., parent);
+    control->setObjectName(QString::fromLatin1(name));
+    return control;
+}
+
+bool OnWindows95Family() {
+    const VersionInfo v = CurrentPlatform().GetVersion();
+    const OsFacts os = OsFactsFor(v.ok, v.platformId, v.major, v.minor);
+    return os.IsWin95 || os.IsWin98OrLater || os.IsWinME;
+}
+
+}  // namespace
+
+OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmTag"));
+    setWindowTitle(QStringLiteral("Options"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    FixClientSizeTwips(this, kClientWidth, kClientHeight);
+
+    BuildGeneral();
+    BuildTranscoding();
+    BuildTagger();
+
+    cmdOK = Make<QPushButton>(this, "cmdOK", QStringLiteral("OK"));
+    PlaceTwips(cmdOK, 1022, 5740, 1340, 325);
+    cmdOK->setDefault(true);
+    connect(cmdOK, &QPushButton::clicked, this, &OptionsDialog::Confirm);
+    cmdCancel = Make<QPushButton>(this, "cmdCancel", QStringLiteral("Cancel"));
+    PlaceTwips(cmdCancel, 2482, 5740, 1340, 325);
+    cmdCancel->setAutoDefault(false);
+    connect(cmdCancel, &QPushButton::clicked, this, &OptionsDialog::reject);
+
+    // Creation, in order.
+    RestoreFormState(*this);
+    if (MainWindowLink* link = CurrentMainWindowLink(); link && link->OnTop()) SetTopMost(*this, true);
+    FixClientSizeTwips(this, kClientWidth, kClientHeight);
+    if (OnWindows95Family()) chkIdle->setEnabled(false);
+    SetUsable(*txtOpts, chkOpts->checkState() != Qt::Unchecked);
+}
+
+QString OptionsDialog::FormName() const { return QStringLiteral("frmTag"); }
+
+void OptionsDialog::BuildGeneral() {
+    general_ = Make<QGroupBox>(this, "Frame1", QStringLiteral("General"));
+    PlaceTwips(general_, 60, 60, 4600, 950);
+    chkClose = Make<QCheckBox>(general_, "chkClose", QStringLiteral("Close the DOS-window when processing is finished"));
+    PlaceTwips(chkClose, 120, 260, 4215, 255);
+    chkIdle = Make<QCheckBox>(general_, "chkIdle", QStringLiteral("Run the codec in idle priority class"));
+    PlaceTwips(chkIdle, 120, 550, 2895, 255);
+}
+
+void OptionsDialog::BuildTranscoding() {
+    transcoding_ = Make<QGroupBox>(this, "Frame2", QStringLiteral("Transcoding"));
+    PlaceTwips(transcoding_, 60, 1080, 4600, 950);
+    optPipe = Make<QRadioButton>(transcoding_, "optPipe", QStringLiteral("On-the-fly transcoding (through a pipe)"));
+    PlaceTwips(optPipe, 120, 260, 3135, 255);
+    optInter =
+        Make<QRadioButton>(transcoding_, "optInter", QStringLiteral("Use intermediate wav files when transcoding"));
+    PlaceTwips(optInter, 120, 550, 3735, 255);
+}
+
+QLabel* OptionsDialog::FieldLabel(QGroupBox* frame, const QString& caption, int left, int fieldTop) {
+    auto* label = new QLabel(caption, frame);
+    PlaceTwipsSized(label, left, fieldTop + 60);
+    labels_ << label;
+    return label;
+}
+
+void OptionsDialog::BuildTagger() {
+    tagger_ = Make<QGroupBox>(this, "Frame3", QStringLiteral("Tag.exe"));
+    PlaceTwips(tagger_, 60, 2120, 4600, 3550);
+    const QString schemeTip = QString::fromLatin1(kSchemeTip);
+
+    optAuto = Make<QRadioButton>(tagger_, "optAuto", QStringLiteral("Auto detect filename scheme"));
+    PlaceTwips(optAuto, 120, 260, 2520, 255);
+    optCustom = Make<QRadioButton>(tagger_, "optCustom", QStringLiteral("Custom filename scheme:"));
+    PlaceTwips(optCustom, 120, 550, 2100, 255);
+    optCustom->setToolTip(schemeTip);
+    txtScheme = Make<QLineEdit>(tagger_, "txtScheme");
+    PlaceTwips(txtScheme, 2300, 520, 2155, 285);
+    txtScheme->setToolTip(schemeTip);
+    optCopyTags = Make<QRadioButton>(tagger_, "optCopyTags", QStringLiteral("Copy tags from source files"));
+    PlaceTwips(optCopyTags, 120, 840, 2400, 255);
+    chkOpts = Make<QCheckBox>(tagger_, "chkOpts", QStringLiteral("Other tag.exe options:"));
+    PlaceTwips(chkOpts, 120, 1150, 1935, 255);
+    txtOpts = Make<QLineEdit>(tagger_, "txtOpts");
+    PlaceTwips(txtOpts, 2300, 1110, 2155, 285);
+
+    txtArtist = Make<QLineEdit>(tagger_, "txtArtist");
+    PlaceTwips(txtArtist, 840, 1500, 3615, 285);
+    FieldLabel(tagger_, QStringLiteral("Artist:"), 120, 1500);
+    txtAlbum = Make<QLineEdit>(tagger_, "txtAlbum");
+    PlaceTwips(txtAlbum, 840, 1900, 3615, 285);
+    FieldLabel(tagger_, QStringLiteral("Album:"), 120, 1900);
+    txtYear = Make<QLineEdit>(tagger_, "txtYear");
+    PlaceTwips(txtYear, 840, 2300, 735, 285);
+    FieldLabel(tagger_, QStringLiteral("Year:"), 120, 2300);
+    cmbGenre = Make<QComboBox>(tagger_, "cmbGenre");
+    cmbGenre->setEditable(true);
+    cmbGenre->setInsertPolicy(QComboBox::NoInsert);
+    for (std::string_view genre : GenreList()) cmbGenre->addItem(FromAnsi(std::string(genre)));
+    cmbGenre->setEditText(QString());
+    PlaceTwips(cmbGenre, 2400, 2300, 2055, 315);
+    FieldLabel(tagger_, QStringLiteral("Genre:"), 1800, 2300);
+    txtComment = Make<QLineEdit>(tagger_, "txtComment");
+    PlaceTwips(txtComment, 840, 2700, 3615, 285);
+    FieldLabel(tagger_, QStringLiteral("Comment:"), 120, 2700);
+
+    cmdClear = Make<QPushButton>(tagger_, "cmdClear", QStringLiteral("Clear all fields"));
+    PlaceTwips(cmdClear, 120, 3100, 1455, 325);
+    cmdClear->setAutoDefault(false);
+    connect(cmdClear, &QPushButton::clicked, this, &OptionsDialog::ClearFields);
+    cmdTagHelp = Make<QPushButton>(tagger_, "cmdTagHelp", QStringLiteral("Tag.exe help"));
+    PlaceTwips(cmdTagHelp, 3000, 3100, 1455, 325);
+    cmdTagHelp->setAutoDefault(false);
+    connect(cmdTagHelp, &QPushButton::clicked, this, [] { ShowTagHelp(); });
+
+    // txtScheme can be used while the custom scheme is chosen; the rule
+    // follows the buttons' toggles, so values restored at creation apply it too.
+    SetUsable(*txtScheme, false);
+    connect(optCustom, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) SetUsable(*txtScheme, true);
+    });
+    for (QRadioButton* other : {optAuto, optCopyTags})
+        connect(other, &QRadioButton::toggled, this, [this](bool on) {
+            if (on) SetUsable(*txtScheme, false);
+        });
+    connect(chkOpts, &QCheckBox::stateChanged, this,
+            [this](int state) { SetUsable(*txtOpts, state != Qt::Unchecked); });
+}
+
+QList<QObject*> OptionsDialog::StoredControls() const {
+    QList<QObject*> controls{general_,  chkClose, chkIdle,   transcoding_, optPipe,   optInter,
+                             tagger_,   optAuto,  optCustom, txtScheme,    optCopyTags, chkOpts,
+                             txtOpts,   txtArtist, txtAlbum, txtYear,      cmbGenre,  txtComment};
+    controls << labels_ << cmdClear << cmdTagHelp << cmdOK << cmdCancel;
+    return controls;
+}
+
+void OptionsDialog::Confirm() {
+    if (optCustom->isChecked() && txtScheme->text().isEmpty()) {
+        ShowMessage(this, "Please enter your custom filename scheme or select auto-detect", MessageIcon::Warning);
+        return;
+    }
+    SaveFormState(*this);
+    done(QDialog::Accepted);
+    UnloadOptions();
+    if (MainWindowLink* link = CurrentMainWindowLink()) link->FocusFileList();
+}
+
+void OptionsDialog::ClearFields() {
+    for (QLineEdit* field : {txtArtist, txtAlbum, txtYear, txtComment}) field->clear();
+    cmbGenre->setEditText(QString());
+}
+
+void OptionsDialog::closeEvent(QCloseEvent* event) {
+    closedByBox_ = true;
+    QDialog::closeEvent(event);
+}
+
+void OptionsDialog::reject() {
+    const bool byButtonOrKey = !closedByBox_;
+    closedByBox_ = false;
+    QDialog::reject();
+    UnloadOptions();
+    if (MainWindowLink* link = byButtonOrKey ? CurrentMainWindowLink() : nullptr) link->FocusFileList();
+}
+
+}  // namespace cadenzor

@@ -1,0 +1,18 @@
+#pragma once
+
+// Writes help.bat into the temporary folder and starts it: a back-end
+// program's own help, the tagger's help, or NEncode's settings window.
+// Program paths come from the Locations dialog. Failures are silent.
+
+#include <string>
+
+namespace cadenzor {
+
+// The Help button: the help of the codec named (empty: no codec selected).
+void ShowCodecHelp(const std::string& codecName);
+// "Tag.exe help" on the Options dialog.
+void ShowTagHelp();
+// The focus arriving in NEncode's options box starts NEncode itself.
+void StartNEncode();
+
+}  // namespace cadenzor

@@ -1,0 +1,26 @@
+#pragma once
+
+// Places controls by the dialogs' design coordinates in twips.
+
+#include <QWidget>
+
+#include "mainwindow/twips.h"
+
+namespace cadenzor {
+
+inline void PlaceTwips(QWidget* widget, int left, int top, int width, int height) {
+    widget->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
+}
+
+// For labels and check boxes that are as wide as their caption needs.
+inline void PlaceTwipsSized(QWidget* widget, int left, int top) {
+    widget->adjustSize();
+    widget->move(TwipsToPixels(left), TwipsToPixels(top));
+}
+
+// A fixed client size; applying it again undoes a restored size.
+inline void FixClientSizeTwips(QWidget* window, int width, int height) {
+    window->setFixedSize(TwipsToPixels(width), TwipsToPixels(height));
+}
+
+}  // namespace cadenzor
