@@ -9,3 +9,6 @@ echo "== Build and unit tests"
 cmake -S "$top" -B "$top/build/test" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCADENZOR_WERROR=ON >/dev/null
 cmake --build "$top/build/test" -j "$jobs"
 ctest --test-dir "$top/build/test" --output-on-failure -j "$jobs"
+
+echo "== Windows build and tests under Wine"
+bash "$top/scripts/test-windows.sh"
