@@ -154,6 +154,9 @@ public:
         context_.prog = codec.codecName == "QuickTime"
                             ? QuotedProgram(record, "qutibacoas") + " " + QuotedProgram(record, "quicktime") + " "
                             : QuotedProgram(record, codec.key) + " ";
+        // The lines of an encoding or decoding block depend on the job only.
+        if (const CommandRow* row = FindCommandRow(EncodingRows(), record)) encodeLines_ = TemplateFor(*row, record);
+        if (const CommandRow* row = FindCommandRow(DecodingRows(), record)) decodeLines_ = TemplateFor(*row, record);
     }
 
     JobOutcome Build() {
@@ -211,9 +214,13 @@ private:
     std::optional<Refusal> AppendFileBlocks(std::string& script) {
         if (record_.items.empty()) return Warn(std::string(kNothingToDo));
         if (BreaksQuoting(record_.folderText)) return BadFolder(record_.folderText);
-        script.reserve(script.size() + record_.items.size() * 256);
-        for (const JobItem& item : record_.items)
-            if (auto refusal = AppendFileBlock(item, script)) return refusal;
+        for (std::size_t i = 0; i < record_.items.size(); ++i) {
+            const std::size_t before = script.size();
+            if (auto refusal = AppendFileBlock(record_.items[i], script)) return refusal;
+            // Blocks are alike in size: one reservation from the first keeps
+            // a long list from copying the script over and over.
+            if (i == 0) script.reserve(before + (script.size() - before + 32) * record_.items.size() + 64);
+        }
         return std::nullopt;
     }
 
@@ -232,15 +239,16 @@ private:
         context_.out = Quoted(EscapePercent(paths.out));
         context_.wav = Quoted(EscapePercent(paths.wav));
         context_.name = EscapePercent(item.name);
-        context_.moveLine = MoveLine(record_, paths);
+        // Only oggdec writes beside its source and needs the move line.
+        context_.moveLine = choice.extension == "ogg" ? MoveLine(record_, paths) : std::string();
 
         switch (choice.kind) {
             case BlockKind::Encode:
-                AppendTemplateLine(TemplateFor(*FindCommandRow(EncodingRows(), record_), record_), context_, script);
+                AppendTemplateLine(encodeLines_, context_, script);
                 break;
             case BlockKind::SelectedDecode:
             case BlockKind::OwnDecode:
-                AppendTemplateLine(TemplateFor(*FindCommandRow(DecodingRows(), record_), record_), context_, script);
+                AppendTemplateLine(decodeLines_, context_, script);
                 break;
             case BlockKind::LameReencode:
                 AppendTemplateLine("{Prog}{Opts}{Src} {Out}", context_, script);
@@ -253,7 +261,8 @@ private:
         if (choice.tagging && record_.tagsEnabled && record_.tagsTicked) AppendTaggingStep(context_, script);
         if (record_.deleteSources) {
             AppendLine(script, "if errorlevel 1 goto error");
-            AppendLine(script, "if errorlevel 0 del " + context_.src);
+            script += "if errorlevel 0 del ";
+            AppendLine(script, context_.src);
             AppendLine(script, ":error");
         }
         if (record_.items.size() > 1) AppendLine(script, kSeparatorLine);
@@ -282,6 +291,8 @@ private:
     const ToolEntry& codec_;
     CommandContext context_;
     std::string_view outputExtension_;
+    std::string_view encodeLines_;
+    std::string_view decodeLines_;
 };
 
 }  // namespace

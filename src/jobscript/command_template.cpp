@@ -26,10 +26,13 @@ std::string QuotedProgram(const JobRecord& record, std::string_view toolKey) {
 std::string EscapePercent(std::string_view text) {
     std::string escaped;
     escaped.reserve(text.size() + 4);
-    for (char c : text) {
-        escaped += c;
-        if (c == '%') escaped += '%';
+    std::size_t start = 0;
+    for (std::size_t percent = text.find('%'); percent != std::string_view::npos; percent = text.find('%', start)) {
+        escaped.append(text, start, percent + 1 - start);
+        escaped += '%';
+        start = percent + 1;
     }
+    escaped.append(text, start);
     return escaped;
 }
 

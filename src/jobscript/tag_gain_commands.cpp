@@ -53,7 +53,7 @@ std::optional<Refusal> CheckItem(const JobItem& item) {
 }  // namespace
 
 bool BreaksQuoting(std::string_view text) {
-    return text.find_first_of(std::string_view("\"\r\n\0", 4)) != std::string_view::npos;
+    return std::ranges::any_of(text, [](char c) { return c == '"' || c == '\r' || c == '\n' || c == '\0'; });
 }
 
 Refusal BadFileName(const std::string& path) {

@@ -21,8 +21,9 @@ struct FolderSplit {
 };
 
 FolderSplit SplitFolder(const std::string& path) {
-    const auto sep = path.find_last_of("\\/");
-    if (sep == std::string::npos) return {};
+    const auto last = std::find_if(path.rbegin(), path.rend(), [](char c) { return c == '\\' || c == '/'; });
+    if (last == path.rend()) return {};
+    const std::size_t sep = static_cast<std::size_t>(path.rend() - last) - 1;
     FolderSplit split{path.substr(0, sep + 1), sep + 1};
     char kind = '\\';
     if (split.folder == "http://") {
