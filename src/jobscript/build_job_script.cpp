@@ -240,7 +240,8 @@ private:
         context_.wav = Quoted(EscapePercent(paths.wav));
         context_.name = EscapePercent(item.name);
         // Only oggdec writes beside its source and needs the move line.
-        context_.moveLine = choice.extension == "ogg" ? MoveLine(record_, paths) : std::string();
+        const bool oggdecRuns = choice.extension == "ogg" || codec_.key == "oggdec";
+        context_.moveLine = oggdecRuns ? MoveLine(record_, paths) : std::string();
 
         switch (choice.kind) {
             case BlockKind::Encode:

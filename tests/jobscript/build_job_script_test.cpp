@@ -176,6 +176,8 @@ const CommandCase kDecoding[] = {
     {"Ogg Vorbis decoder", "C:\\M\\a.ogg", "D:\\Out\\", I,
      Lines({R"("oggdec.exe" -x "C:\M\a.ogg")", R"(move "C:\M\a.wav" "D:\Out")"})},
     {"Ogg Vorbis decoder", "C:\\M\\a.ogg", "", P, Lines({R"("oggdec.exe" -x "C:\M\a.ogg")"})},
+    {"Ogg Vorbis decoder", "C:\\M\\a.mp3", "D:\\O\\", P,
+     Lines({R"("oggdec.exe" -x "C:\M\a.mp3")", R"(move "C:\M\a.wav" "D:\O")"})},
     {"Speex decoder", "C:\\M\\a.mp3", "D:\\O\\", P, Lines({R"("speexdec.exe" -x "C:\M\a.mp3" "D:\O\a.wav")"})},
     {"WavPack decoder", "C:\\M\\a.wv", "D:\\O\\", P, Lines({R"("wvunpack.exe" -x "C:\M\a.wv" "D:\O\a.wav")"})},
     {"WavPack decoder", "C:\\M\\a.wv", "", P, Lines({R"("wvunpack.exe" -x "C:\M\a.wv")"})},
