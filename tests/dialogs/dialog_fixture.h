@@ -119,8 +119,10 @@ inline void EnsureApplication() {
 
 class DialogTest : public ::testing::Test {
 protected:
+    // The application exists before any widget a derived fixture holds.
+    DialogTest() { EnsureApplication(); }
+
     void SetUp() override {
-        EnsureApplication();
         platform.appFolder = app.Windows();
         app.MakeFolder("tmp");
         platform.tempFolder = app.Windows("tmp") + "\\";

@@ -1,0 +1,255 @@
+#include "dialogs/locations_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+
+#include "dialogs/dialog_fixture.h"
+
+namespace cadenzor {
+namespace {
+
+using testing::CrLfLines;
+
+class LocationsTest : public testing::DialogTest {
+protected:
+    void SetUp() override {
+        DialogTest::SetUp();
+        SetMainWindowLink(&main);
+    }
+    // Start-up as the main window does it: load, fill, restore, select first.
+    void StartMain() {
+        main.FillCodecList();
+        main.RestoreState();
+        main.SelectFirstCodecIfNone();
+        main.calls.clear();
+        main.selections.clear();
+    }
+    // cmdLocations: the main window saves its state, then the dialog opens.
+    LocationsDialog& Open() {
+        SaveFormState(static_cast<StoredForm&>(main));
+        return Locations();
+    }
+    static void Click(QWidget& dialog, const char* name) {
+        dialog.findChild<QPushButton*>(QString::fromLatin1(name))->click();
+    }
+    QCheckBox* Box(const char* name) { return Locations().findChild<QCheckBox*>(QString::fromLatin1(name)); }
+    QLineEdit* Path(const char* name) { return Locations().findChild<QLineEdit*>(QString::fromLatin1(name)); }
+
+    testing::FakeMainWindow main;
+};
+
+TEST_F(LocationsTest, FirstStartOffersEveryToolWithItsDefaultProgram) {
+    for (const ToolEntry& tool : Catalogue()) {
+        EXPECT_TRUE(ToolAvailable(tool.key)) << tool.key;
+        EXPECT_EQ(ProgramPath(tool.key), tool.defaultProgram) << tool.key;
+    }
+    EXPECT_FALSE(AlphabeticalCodecList());
+    StartMain();
+    EXPECT_EQ(main.Entries().size(), 35u);
+    EXPECT_EQ(main.SelectedCodecName(), "BladeEnc");
+}
+
+TEST_F(LocationsTest, RowsAreNamedAndPlacedOnTheirTabs) {
+    LocationsDialog& d = Locations();
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Locations"));
+    EXPECT_EQ(d.size(), QSize(466, 378));
+    auto* tabs = d.findChild<QTabBar*>(QStringLiteral("TabStrip1"));
+    ASSERT_TRUE(tabs);
+    ASSERT_EQ(tabs->count(), 3);
+    EXPECT_EQ(tabs->tabText(0), QStringLiteral("Lossy"));
+    EXPECT_EQ(tabs->tabText(1), QStringLiteral("Lossy + lossless"));
+    EXPECT_EQ(tabs->tabText(2), QStringLiteral("Lossless + others"));
+    struct Row {
+        const char* box;
+        const char* path;
+        const char* button;
+        int tab;
+        int row;
+    };
+    for (const Row& r : {Row{"chkbladeenc", "txtbladeenc", "cmdbladeenc", 1, 1}, Row{"chklame", "txtlame", "cmdlame", 1, 7},
+                         Row{"chknencode", "txtnencode", "cmdnencode", 1, 12},
+                         Row{"chkquicktime", "txtquicktime", "cmdquicktime", 2, 6},
+                         Row{"chkqutibacoas", "txtqutibacoas", "cmdqutibacoas", 2, 7},
+                         Row{"chkla", "txtla", "cmdla", 2, 12}, Row{"chklpac", "txtlpac", "cmdlpac", 3, 1},
+                         Row{"chktagexe", "txttag", "cmdtag", 3, 12}}) {
+        QCheckBox* box = Box(r.box);
+        QLineEdit* path = Path(r.path);
+        auto* button = d.findChild<QPushButton*>(QString::fromLatin1(r.button));
+        ASSERT_TRUE(box && path && button) << r.box;
+        const int top = (240 + 360 * (r.row - 1)) / 15;
+        EXPECT_EQ(box->parentWidget(), path->parentWidget());
+        EXPECT_EQ(box->parentWidget()->objectName(), QStringLiteral("Frame%1").arg(r.tab)) << r.box;
+        EXPECT_EQ(box->pos(), QPoint(8, top)) << r.box;
+        EXPECT_EQ(path->geometry(), QRect(128, top, 281, 19)) << r.path;
+        EXPECT_EQ(button->geometry(), QRect(416, top, 25, 19)) << r.button;
+        EXPECT_EQ(button->text(), QStringLiteral("..."));
+    }
+    EXPECT_EQ(Box("chktagexe")->text(), QStringLiteral("Tag"));
+    EXPECT_EQ(Box("chkSort")->text(), QStringLiteral("Codec list in alphabetical order"));
+}
+
+TEST_F(LocationsTest, TabsShowOnlyTheirOwnFrame) {
+    LocationsDialog& d = Locations();
+    auto frame = [&](int n) { return d.findChild<QFrame*>(QStringLiteral("Frame%1").arg(n)); };
+    EXPECT_FALSE(frame(1)->isHidden());
+    EXPECT_TRUE(frame(2)->isHidden());
+    d.findChild<QTabBar*>(QStringLiteral("TabStrip1"))->setCurrentIndex(2);
+    EXPECT_TRUE(frame(1)->isHidden());
+    EXPECT_FALSE(frame(3)->isHidden());
+    d.ShowTab(7);
+    EXPECT_FALSE(frame(3)->isHidden());
+}
+
+TEST_F(LocationsTest, QuickTimeAndItsCompanionGoTogether) {
+    QCheckBox* quickTime = Box("chkquicktime");
+    QCheckBox* companion = Box("chkqutibacoas");
+    quickTime->click();
+    EXPECT_FALSE(quickTime->isChecked());
+    EXPECT_FALSE(companion->isChecked());
+    companion->click();
+    EXPECT_TRUE(quickTime->isChecked());
+    EXPECT_TRUE(companion->isChecked());
+    companion->click();
+    EXPECT_FALSE(quickTime->isChecked());
+}
+
+TEST_F(LocationsTest, BrowseFillsThePathBoxInWindowsForm) {
+    DialogSeams::QueueOpenAnswer({"/usr/bin/lame"});
+    Click(Locations(), "cmdlame");
+    EXPECT_EQ(ProgramPath("lame"), "Z:\\usr\\bin\\lame");
+    EXPECT_EQ(DialogSeams::LastOpenFilter(),
+              (std::vector<std::string>{"lame.exe", "lame.exe", "Executable files (*.exe)", "*.exe",
+                                        "All files (*.*)", "*.*"}));
+
+    DialogSeams::QueueOpenAnswer({"/opt/tta/b", "/opt/tta/a", "/opt/tta/c"});
+    Click(Locations(), "cmdtta");
+    EXPECT_EQ(ProgramPath("tta"), "Z:\\opt\\tta\\b");
+    EXPECT_EQ(DialogSeams::LastOpenFilter().front(), "ttaenc.exe");
+
+    DialogSeams::QueueOpenAnswer({"/tag.exe"});
+    Click(Locations(), "cmdtag");
+    EXPECT_EQ(ProgramPath("tag"), "Z:\\tag.exe");
+
+    DialogSeams::QueueOpenAnswer({});
+    Click(Locations(), "cmdtag");
+    EXPECT_EQ(ProgramPath("tag"), "Z:\\tag.exe");
+}
+
+TEST_F(LocationsTest, OkSavesAndTheNextReadSeesTheSavedValues) {
+    Box("chkflac")->setChecked(false);
+    Path("txtlame")->setText(QStringLiteral("C:\\Tools\\lame.exe"));
+    Box("chkSort")->setChecked(true);
+    Click(Locations(), "cmdOKLoc");
+    EXPECT_FALSE(LocationsLoaded());
+    const std::string ini = Ini();
+    EXPECT_NE(ini.find("frmLocations.chkflac.Value=0\r\n"), std::string::npos);
+    EXPECT_NE(ini.find("frmLocations.txtlame.Value=C:\\Tools\\lame.exe\r\n"), std::string::npos);
+    EXPECT_NE(ini.find("frmLocations.chkSort.Value=1\r\n"), std::string::npos);
+    EXPECT_NE(ini.find("frmLocations.chktagexe.Value=1\r\n"), std::string::npos);
+    EXPECT_NE(ini.find("frmLocations.txttag.Value=tag.exe\r\n"), std::string::npos);
+    FlushDeletes();
+
+    EXPECT_FALSE(ToolAvailable("flac"));
+    EXPECT_EQ(ProgramPath("lame"), "C:\\Tools\\lame.exe");
+    EXPECT_TRUE(AlphabeticalCodecList());
+    EXPECT_EQ(main.focusRequests, 1);
+}
+
+TEST_F(LocationsTest, CancelForgetsTheEdits) {
+    Path("txtlame")->setText(QStringLiteral("C:\\Other\\lame.exe"));
+    Box("chkmac")->setChecked(false);
+    Click(Locations(), "cmdCancelLoc");
+    EXPECT_FALSE(LocationsLoaded());
+    EXPECT_EQ(Ini(), "");
+    FlushDeletes();
+    EXPECT_EQ(ProgramPath("lame"), "lame.exe");
+    EXPECT_TRUE(ToolAvailable("mac"));
+    EXPECT_TRUE(main.calls.empty());
+}
+
+TEST_F(LocationsTest, EscapeAndTheCloseBoxAlsoForget) {
+    Path("txtlame")->setText(QStringLiteral("x"));
+    Locations().show();
+    QTest::keyClick(&Locations(), Qt::Key_Escape);
+    EXPECT_FALSE(LocationsLoaded());
+    FlushDeletes();
+    EXPECT_EQ(ProgramPath("lame"), "lame.exe");
+
+    Path("txtlame")->setText(QStringLiteral("y"));
+    Locations().show();
+    Locations().close();
+    EXPECT_FALSE(LocationsLoaded());
+    FlushDeletes();
+    EXPECT_EQ(ProgramPath("lame"), "lame.exe");
+}
+
+TEST_F(LocationsTest, AnEmptiedPathComesBackAsTheDefaultProgram) {
+    Path("txtflac")->clear();
+    Click(Locations(), "cmdOKLoc");
+    EXPECT_NE(Ini().find("frmLocations.txtflac.Value=\r\n"), std::string::npos);
+    FlushDeletes();
+    EXPECT_EQ(ProgramPath("flac"), "flac.exe");
+}
+
+TEST_F(LocationsTest, OkRefillsTheCodecListInOrderAndKeepsTheCodec) {
+    StartMain();
+    main.codecs->setCurrentText(QStringLiteral("LAME"));
+    Open();
+    Box("chkSort")->setChecked(true);
+    main.selections.clear();
+    Click(Locations(), "cmdOKLoc");
+    EXPECT_EQ(main.calls, (std::vector<std::string>{"Clear", "Fill", "Restore", "SelectFirst"}));
+    EXPECT_EQ(main.SelectedCodecName(), "LAME");
+    EXPECT_EQ(main.Entries()[3], "FLAC");  // now in alphabetical order
+    EXPECT_EQ(main.codecs->currentIndex(), 8);
+}
+
+TEST_F(LocationsTest, UntickingTheSelectedCodecSelectsTheFirst) {
+    StartMain();
+    main.codecs->setCurrentText(QStringLiteral("LAME"));
+    Open();
+    Box("chklame")->setChecked(false);
+    Box("chkbladeenc")->setChecked(false);
+    Click(Locations(), "cmdOKLoc");
+    EXPECT_EQ(main.SelectedCodecName(), "FAAC");
+    EXPECT_EQ(main.Entries().size(), 33u);
+}
+
+TEST_F(LocationsTest, UntickingEverythingLeavesAnEmptyListAndNoMessage) {
+    StartMain();
+    Open();
+    for (const ToolEntry& tool : Catalogue()) Locations().AvailabilityBox(tool.key)->setChecked(false);
+    Click(Locations(), "cmdOKLoc");
+    EXPECT_TRUE(main.Entries().empty());
+    EXPECT_EQ(main.SelectedCodecName(), "");
+    EXPECT_TRUE(DialogSeams::Messages().empty());
+    FlushDeletes();
+    EXPECT_FALSE(ToolAvailable("quicktime"));
+    EXPECT_FALSE(ToolAvailable("qutibacoas"));
+}
+
+TEST_F(LocationsTest, CreationFixesTheSizeAndInheritsOnTop) {
+    WriteIni(CrLfLines({"[Form Data]", "frmLocations.Left=1500", "frmLocations.Top=750",
+                        "frmLocations.Height=9000", "frmLocations.Width=9000"}));
+    main.onTop = true;
+    LocationsDialog& d = Locations();
+    EXPECT_EQ(d.size(), QSize(466, 378));
+    EXPECT_EQ(d.pos(), QPoint(100, 50));
+    EXPECT_TRUE(d.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(d.isHidden());
+}
+
+TEST_F(LocationsTest, RestoredQuickTimeBoxesStayCoupled) {
+    WriteIni(CrLfLines({"[Control Data]", "frmLocations.chkquicktime.Value=0"}));
+    EXPECT_FALSE(ToolAvailable("quicktime"));
+    EXPECT_FALSE(ToolAvailable("qutibacoas"));
+}
+
+}  // namespace
+}  // namespace cadenzor
