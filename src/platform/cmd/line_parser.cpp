@@ -167,8 +167,14 @@ private:
             Pipeline& pipeline = result_.pipelines.back();
             // An empty line, or nothing after the last "&" of a line.
             if (atEnd && pipeline.commands.empty()) {
-                if (result_.pipelines.size() == 1) result_.pipelines.clear();
-                return true;
+                result_.pipelines.pop_back();
+                if (result_.pipelines.empty()) return true;
+                if (result_.pipelines.back().next == Connector::Always) {
+                    result_.pipelines.back().next = Connector::None;
+                    return true;
+                }
+                result_.error = kSyntaxError;
+                return false;
             }
             if (atEnd) result_.error = kSyntaxError;
             return false;

@@ -69,6 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"a & b", "[a ] & [b]"},
         ParseCase{"a && b || c", "[a ] && [b ] || [c]"},
         ParseCase{"a &", "[a ]"},
+        ParseCase{"d&@", "[d]"},
         ParseCase{"a | b | c", "[a ] | [b ] | [c]"},
         ParseCase{"! is plain!", "[! is plain!]"},
         ParseCase{"a ^", "[a ]"}));
@@ -93,6 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"a | | b", "error: | was unexpected at this time."},
         ParseCase{"a |", "error: The syntax of the command is incorrect."},
         ParseCase{"a &&", "error: The syntax of the command is incorrect."},
+        ParseCase{"a && @", "error: The syntax of the command is incorrect."},
         ParseCase{"prog >", "error: The syntax of the command is incorrect."},
         ParseCase{"prog > | b", "error: The syntax of the command is incorrect."},
         ParseCase{"prog >&x", "error: The syntax of the command is incorrect."}));

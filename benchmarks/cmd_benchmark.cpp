@@ -1,0 +1,89 @@
+// The batch interpreter's own overhead: cadenzor-cmd running a script of
+// 2,000 lines that each start a trivial program, against sh running the same
+// 2,000 commands. Both are timed in the same run; the "ratio" counter is
+// cadenzor-cmd's time divided by sh's.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+constexpr int kLines = 2000;
+
+// Runs argv with output to /dev/null; the seconds it took.
+double TimeRun(const std::vector<std::string>& argv) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = -1;
+    int status = 0;
+    if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ) == 0) waitpid(pid, &status, 0);
+    const auto end = std::chrono::steady_clock::now();
+    posix_spawn_file_actions_destroy(&actions);
+    return std::chrono::duration<double>(end - start).count();
+}
+
+std::string WriteScript(const std::string& name, const std::string& head, const std::string& line,
+                        const std::string& lineEnd) {
+    const std::string path = (std::filesystem::temp_directory_path() / name).string();
+    std::ofstream file(path, std::ios::binary);
+    file << head << lineEnd;
+    for (int i = 0; i < kLines; ++i) file << line << lineEnd;
+    return path;
+}
+
+void BM_TwoThousandProgramLines(benchmark::State& state) {
+    const std::string batch = WriteScript("cmd_benchmark.bat", "@echo off", "/bin/true", "\r\n");
+    const std::string shell = WriteScript("cmd_benchmark.sh", "set -e", "/bin/true", "\n");
+    double cmdSeconds = 0, shSeconds = 0;
+    for (auto _ : state) {
+        cmdSeconds += TimeRun({CADENZOR_CMD_PATH, batch});
+        shSeconds += TimeRun({"/bin/sh", shell});
+    }
+    state.counters["cmd_ms"] = 1000 * cmdSeconds / static_cast<double>(state.iterations());
+    state.counters["sh_ms"] = 1000 * shSeconds / static_cast<double>(state.iterations());
+    state.counters["ratio"] = cmdSeconds / shSeconds;
+    std::remove(batch.c_str());
+    std::remove(shell.c_str());
+}
+BENCHMARK(BM_TwoThousandProgramLines)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same with the job script's habits: quoted Windows program paths and
+// arguments that need mapping.
+void BM_TwoThousandWindowsPathLines(benchmark::State& state) {
+    const std::string batch =
+        WriteScript("cmd_benchmark_paths.bat", "@echo off", R"("Z:\bin\true" -V2 "Z:\tmp\a b.wav" "Z:\tmp\a b.mp3")", "\r\n");
+    const std::string shell = WriteScript("cmd_benchmark_paths.sh", "set -e", R"("/bin/true" -V2 "/tmp/a b.wav" "/tmp/a b.mp3")", "\n");
+    double cmdSeconds = 0, shSeconds = 0;
+    for (auto _ : state) {
+        cmdSeconds += TimeRun({CADENZOR_CMD_PATH, batch});
+        shSeconds += TimeRun({"/bin/sh", shell});
+    }
+    state.counters["cmd_ms"] = 1000 * cmdSeconds / static_cast<double>(state.iterations());
+    state.counters["sh_ms"] = 1000 * shSeconds / static_cast<double>(state.iterations());
+    state.counters["ratio"] = cmdSeconds / shSeconds;
+    std::remove(batch.c_str());
+    std::remove(shell.c_str());
+}
+BENCHMARK(BM_TwoThousandWindowsPathLines)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();
