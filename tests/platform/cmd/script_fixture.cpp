@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -18,8 +19,9 @@ namespace fs = std::filesystem;
 void ScriptTest::SetUp() {
     previousFolder_ = fs::current_path();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = fs::temp_directory_path() /
-              ("cmd_script_" + std::to_string(getpid()) + "_" + info->name());
+    std::string name = info->name();
+    std::replace(name.begin(), name.end(), '/', '_');  // parameterised tests are named "Test/0"
+    folder_ = fs::temp_directory_path() / ("cmd_script_" + std::to_string(getpid()) + "_" + name);
     fs::remove_all(folder_);
     fs::create_directories(folder_);
 }

@@ -1,0 +1,327 @@
+// Whole jobs: a job record becomes go.bat through BuildJobScript, cadenzor-cmd
+// runs it without a terminal, and the back-end programs' own tools check
+// what came out.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "jobscript/build_job_script.h"
+#include "platform/cmd/environment.h"
+#include "platform/cmd/process_launch.h"
+#include "platform/cmd/program_search.h"
+#include "platform/posix/windows_paths.h"
+
+extern char** environ;
+
+namespace cadenzor {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string WindowsFolder(const fs::path& folder) {
+    return posix::ToWindowsPath(folder.string()) + "\\";
+}
+
+// Half a second of a 440 Hz tone, 16-bit stereo at 44.1 kHz.
+void WriteWav(const fs::path& path) {
+    constexpr std::uint32_t kRate = 44100, kFrames = kRate / 2;
+    std::string data;
+    for (std::uint32_t i = 0; i < kFrames; ++i) {
+        const auto sample = static_cast<std::int16_t>(8000 * std::sin(2 * M_PI * 440 * i / kRate));
+        for (int channel = 0; channel < 2; ++channel) {
+            data += static_cast<char>(sample & 0xff);
+            data += static_cast<char>((sample >> 8) & 0xff);
+        }
+    }
+    auto le32 = [](std::uint32_t v) {
+        return std::string{static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+                           static_cast<char>(v >> 24)};
+    };
+    auto le16 = [](std::uint16_t v) { return std::string{static_cast<char>(v), static_cast<char>(v >> 8)}; };
+    std::ofstream(path, std::ios::binary) << "RIFF" << le32(36 + static_cast<std::uint32_t>(data.size())) << "WAVE"
+                                          << "fmt " << le32(16) << le16(1) << le16(2) << le32(kRate)
+                                          << le32(kRate * 4) << le16(4) << le16(16) << "data"
+                                          << le32(static_cast<std::uint32_t>(data.size())) << data;
+}
+
+bool Installed(const std::string& program) {
+    return cmd::FindProgram(program, cmd::PosixFolders(cmd::WindowsSearchPath(getenv("PATH") ? getenv("PATH") : "")))
+        .has_value();
+}
+
+#define REQUIRE_PROGRAMS(...)                                                  \
+    for (const char* program : {__VA_ARGS__}) {                                \
+        if (!Installed(program)) GTEST_SKIP() << program << " is not installed"; \
+    }
+
+class JobTest : public testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = info->name();
+        std::replace(name.begin(), name.end(), '/', '_');  // parameterised tests are named "Test/0"
+        root_ = fs::temp_directory_path() / ("cadenzor_e2e_" + std::to_string(getpid()) + "_" + name);
+        fs::remove_all(root_);
+        for (const char* folder : {"app", "music", "out", "tmp"}) fs::create_directories(root_ / folder);
+    }
+    void TearDown() override {
+        if (!HasFailure()) fs::remove_all(root_);
+    }
+
+    fs::path Music(const std::string& name) const { return root_ / "music" / name; }
+    fs::path Out(const std::string& name) const { return root_ / "out" / name; }
+
+    JobRecord Record(const std::string& codec, const std::string& options,
+                     const std::vector<std::string>& names, bool outputFolder) const {
+        JobRecord record;
+        record.codecName = codec;
+        record.optionsLine = options;
+        for (const std::string& name : names) record.items.push_back({WindowsFolder(root_ / "music"), name});
+        record.folderText = outputFolder ? WindowsFolder(root_ / "out") : "";
+        record.closeWhenDone = true;  // no "pause" at the end
+        record.appFolder = posix::ToWindowsPath((root_ / "app").string());
+        record.tempFolder = WindowsFolder(root_ / "tmp");
+        return record;
+    }
+
+    // Builds the script, writes go.bat as Go does and runs it; the errorlevel.
+    int RunJob(const JobRecord& record) {
+        const JobOutcome outcome = BuildJobScript(record);
+        EXPECT_FALSE(outcome.Refused()) << outcome.refusal->message;
+        const fs::path script = root_ / "app" / "go.bat";
+        std::ofstream(script, std::ios::binary) << outcome.scriptText << "\r\n";
+        return RunTool({CADENZOR_CMD_PATH, posix::ToWindowsPath(script.string())}, "go.bat.log");
+    }
+
+    // Runs a program with standard input from /dev/null; its exit status.
+    int RunTool(std::vector<std::string> argv, const std::string& logName = "tool.log") {
+        if (argv[0].find('/') == std::string::npos) {
+            argv[0] = cmd::FindProgram(argv[0], cmd::PosixFolders(cmd::WindowsSearchPath(getenv("PATH")))).value_or(argv[0]);
+        }
+        const std::string logPath = (root_ / logName).string();
+        const int in = open("/dev/null", O_RDONLY | O_CLOEXEC);
+        const int log = open(logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        std::vector<std::string> environment;
+        for (char** e = environ; *e != nullptr; ++e) environment.emplace_back(*e);
+        const pid_t pid = cmd::StartProgram(argv[0], argv, environment, {in, log, log});
+        close(in);
+        close(log);
+        const int status = pid > 0 ? cmd::WaitForExit(pid) : 127;
+        if (status != 0) {
+            std::ifstream file(logPath);
+            std::stringstream text;
+            text << file.rdbuf();
+            std::cerr << "log of " << argv[0] << ":\n" << text.str();
+        }
+        return status;
+    }
+
+    // A WAV file as the back-end tools expect: RIFF header and some data.
+    static bool LooksLikeWav(const fs::path& path) {
+        std::ifstream file(path, std::ios::binary);
+        char header[4] = {};
+        file.read(header, 4);
+        return file && std::string(header, 4) == "RIFF" && fs::file_size(path) > 1000;
+    }
+
+    fs::path root_;
+};
+
+struct EncodeCase {
+    const char* codec;
+    const char* options;
+    const char* output;     // output file name in the output folder
+    const char* encoder;    // program that must be installed
+    std::vector<std::string> check;  // argv checking the output; "@" stands for its path
+};
+
+class EncodeTest : public JobTest, public testing::WithParamInterface<EncodeCase> {};
+
+TEST_P(EncodeTest, EncodesWavIntoTheOutputFolder) {
+    const EncodeCase& c = GetParam();
+    REQUIRE_PROGRAMS(c.encoder, c.check[0].c_str());
+    WriteWav(Music("a.wav"));
+    JobRecord record = Record(c.codec, c.options, {"a.wav"}, /*outputFolder=*/true);
+    if (std::string(c.codec) == "TooLAME") record.programPaths["toolame"] = "twolame";
+    ASSERT_EQ(RunJob(record), 0);
+    ASSERT_TRUE(fs::exists(Out(c.output)));
+    std::vector<std::string> check = c.check;
+    for (std::string& argument : check) {
+        if (argument == "@") argument = Out(c.output).string();
+        if (argument == "@wav") argument = (root_ / "check.wav").string();
+    }
+    EXPECT_EQ(RunTool(check), 0);
+    EXPECT_TRUE(fs::exists(Music("a.wav")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codecs, EncodeTest,
+    testing::Values(EncodeCase{"LAME", "-V5", "a.mp3", "lame", {"lame", "--quiet", "--decode", "@", "@wav"}},
+                    EncodeCase{"FLAC", "", "a.flac", "flac", {"flac", "-t", "-s", "@"}},
+                    EncodeCase{"Ogg Vorbis encoder", "-q 2", "a.ogg", "oggenc", {"oggdec", "-Q", "-o", "@wav", "@"}},
+                    EncodeCase{"Speex encoder", "", "a.spx", "speexenc", {"speexdec", "@", "@wav"}},
+                    EncodeCase{"TooLAME", "-b 192", "a.mp2", "twolame", {"madplay", "-Q", "-o", "wave:@wav", "@"}}),
+    [](const testing::TestParamInfo<EncodeCase>& info) {
+        std::string name = info.param.output;
+        name.erase(0, 2);
+        return name;
+    });
+
+// Debian's wavpack 5 takes no second file name, so only the form without an
+// output folder (the output beside the source) can run here.
+TEST_F(JobTest, WavPackWritesBesideTheSourceWithoutAnOutputFolder) {
+    REQUIRE_PROGRAMS("wavpack", "wvunpack");
+    WriteWav(Music("a.wav"));
+    ASSERT_EQ(RunJob(Record("WavPack encoder", "-q", {"a.wav"}, false)), 0);
+    EXPECT_EQ(RunTool({"wvunpack", "-q", "-v", Music("a.wv").string()}), 0);
+}
+
+struct DecodeCase {
+    const char* codec;
+    const char* options;
+    const char* source;
+    bool outputFolder;
+    std::vector<const char*> programs;
+};
+
+class DecodeTest : public JobTest, public testing::WithParamInterface<DecodeCase> {};
+
+TEST_P(DecodeTest, DecodesToWav) {
+    const DecodeCase& c = GetParam();
+    for (const char* program : c.programs) {
+        if (!Installed(program)) GTEST_SKIP() << program << " is not installed";
+    }
+    WriteWav(root_ / "tmp" / "tone.wav");
+    const std::string source = Music(c.source).string();
+    if (fs::path(source).extension() == ".flac") {
+        ASSERT_EQ(RunTool({"flac", "-s", "-o", source, (root_ / "tmp" / "tone.wav").string()}), 0);
+    } else {
+        ASSERT_EQ(RunTool({"lame", "--quiet", (root_ / "tmp" / "tone.wav").string(), source}), 0);
+    }
+    ASSERT_EQ(RunJob(Record(c.codec, c.options, {c.source}, c.outputFolder)), 0);
+    const fs::path wav = (c.outputFolder ? root_ / "out" : root_ / "music") / "a.wav";
+    EXPECT_TRUE(LooksLikeWav(wav)) << wav;
+}
+
+INSTANTIATE_TEST_SUITE_P(Decoders, DecodeTest,
+                         testing::Values(DecodeCase{"FLAC", "-d", "a.flac", true, {"flac"}},
+                                         DecodeCase{"FLAC", "-d", "a.flac", false, {"flac"}},
+                                         DecodeCase{"LAME", "--decode", "a.mp3", true, {"lame"}},
+                                         DecodeCase{"LAME", "--decode", "a.mp3", false, {"lame"}},
+                                         DecodeCase{"MAD", "", "a.mp3", true, {"lame", "madplay"}},
+                                         DecodeCase{"MAD", "", "a.mp3", false, {"lame", "madplay"}}));
+
+TEST_F(JobTest, TranscodesFlacToMp3ThroughAPipe) {
+    REQUIRE_PROGRAMS("flac", "lame");
+    WriteWav(root_ / "tmp" / "tone.wav");
+    ASSERT_EQ(RunTool({"flac", "-s", "-o", Music("a.flac").string(), (root_ / "tmp" / "tone.wav").string()}), 0);
+    JobRecord record = Record("LAME", "-V5", {"a.flac"}, true);
+    record.transcodeMode = TranscodeMode::Pipe;
+    ASSERT_EQ(RunJob(record), 0);
+    EXPECT_EQ(RunTool({"lame", "--quiet", "--decode", Out("a.mp3").string(), (root_ / "check.wav").string()}), 0);
+    EXPECT_TRUE(LooksLikeWav(root_ / "check.wav"));
+}
+
+// oggdec writes its WAV file beside the source; the script's move line
+// brings it to the output folder, where FLAC reads it and del removes it.
+TEST_F(JobTest, TranscodesOggToFlacThroughAnIntermediateWavInTheOutputFolder) {
+    REQUIRE_PROGRAMS("oggenc", "oggdec", "flac");
+    WriteWav(root_ / "tmp" / "tone.wav");
+    ASSERT_EQ(RunTool({"oggenc", "-Q", "-o", Music("a.ogg").string(), (root_ / "tmp" / "tone.wav").string()}), 0);
+    JobRecord record = Record("FLAC", "", {"a.ogg"}, true);
+    record.transcodeMode = TranscodeMode::Intermediate;
+    record.pipeSelected = false;
+    ASSERT_EQ(RunJob(record), 0);
+    EXPECT_EQ(RunTool({"flac", "-t", "-s", Out("a.flac").string()}), 0);
+    EXPECT_FALSE(fs::exists(Out("a.wav")));
+    EXPECT_FALSE(fs::exists(Music("a.wav")));
+    EXPECT_TRUE(fs::exists(Music("a.ogg")));
+}
+
+TEST_F(JobTest, DeletesASourceOnlyWhenItsBackEndSucceeded) {
+    REQUIRE_PROGRAMS("flac");
+    WriteWav(root_ / "tmp" / "tone.wav");
+    ASSERT_EQ(RunTool({"flac", "-s", "-o", Music("good.flac").string(), (root_ / "tmp" / "tone.wav").string()}), 0);
+    std::ofstream(Music("broken.flac"), std::ios::binary) << "this is no FLAC stream";
+    ASSERT_EQ(RunTool({"flac", "-s", "-o", Music("later.flac").string(), (root_ / "tmp" / "tone.wav").string()}), 0);
+    JobRecord record = Record("FLAC", "-d", {"good.flac", "broken.flac", "later.flac"}, true);
+    record.deleteSources = true;
+    RunJob(record);
+    EXPECT_FALSE(fs::exists(Music("good.flac")));
+    EXPECT_TRUE(fs::exists(Music("broken.flac")));
+    EXPECT_FALSE(fs::exists(Music("later.flac")));
+    EXPECT_TRUE(LooksLikeWav(Out("good.wav")));
+    EXPECT_TRUE(LooksLikeWav(Out("later.wav")));
+}
+
+TEST_F(JobTest, DeletesEncodedWavSources) {
+    REQUIRE_PROGRAMS("lame");
+    WriteWav(Music("a.wav"));
+    JobRecord record = Record("LAME", "-V5", {"a.wav"}, true);
+    record.deleteSources = true;
+    ASSERT_EQ(RunJob(record), 0);
+    EXPECT_TRUE(fs::exists(Out("a.mp3")));
+    EXPECT_FALSE(fs::exists(Music("a.wav")));
+}
+
+// The script adds the executable's folder to the path, changes into the
+// input folder and names the pattern *.mp3, which the interpreter expands
+// as a Windows program would.
+TEST_F(JobTest, Mp3GainWorksOverAnInputFolder) {
+    REQUIRE_PROGRAMS("lame", "mp3gain");
+    WriteWav(root_ / "tmp" / "tone.wav");
+    for (const char* name : {"one.mp3", "two & three.MP3"}) {
+        ASSERT_EQ(RunTool({"lame", "--quiet", (root_ / "tmp" / "tone.wav").string(), Music(name).string()}), 0);
+    }
+    const auto sizeBefore = fs::file_size(Music("one.mp3"));
+    const auto otherBefore = fs::file_size(Music("two & three.MP3"));
+    JobRecord record = Record("MP3Gain", "", {}, false);
+    record.inputBoxShown = true;
+    record.inputFolderTicked = true;
+    record.folderText = WindowsFolder(root_ / "music");
+    ASSERT_EQ(RunJob(record), 0);
+    // mp3gain stores its analysis in a tag at the end of each file.
+    EXPECT_GT(fs::file_size(Music("one.mp3")), sizeBefore);
+    EXPECT_GT(fs::file_size(Music("two & three.MP3")), otherBefore);
+}
+
+TEST_F(JobTest, SourceNamesWithSpecialCharactersReachTheBackEnd) {
+    REQUIRE_PROGRAMS("lame");
+    const std::vector<std::string> names = {"with blanks.wav", "rock & roll.wav", "50% off.wav", "%PATH% x.wav",
+                                            "hey!.wav", "caf\xc3\xa9 \xc3\xbc.wav", "a ^ b (1).wav"};
+    for (const std::string& name : names) WriteWav(Music(name));
+    ASSERT_EQ(RunJob(Record("LAME", "-V5", names, true)), 0);
+    for (const std::string& name : names) {
+        const fs::path mp3 = Out(fs::path(name).replace_extension(".mp3").string());
+        EXPECT_TRUE(fs::exists(mp3)) << mp3;
+    }
+}
+
+TEST_F(JobTest, AMissingBackEndGivesCmdsMessageAndTheNextFileStillRuns) {
+    REQUIRE_PROGRAMS("lame");
+    WriteWav(Music("a.wav"));
+    WriteWav(Music("b.wav"));
+    JobRecord record = Record("LAME", "", {"a.wav", "b.wav"}, true);
+    record.programPaths["lame"] = "no-such-encoder.exe";
+    record.deleteSources = true;
+    EXPECT_NE(RunJob(record), 0);
+    EXPECT_TRUE(fs::exists(Music("a.wav")));
+    EXPECT_TRUE(fs::exists(Music("b.wav")));
+    std::ifstream log(root_ / "go.bat.log");
+    std::stringstream text;
+    text << log.rdbuf();
+    EXPECT_NE(text.str().find("'no-such-encoder.exe' is not recognized as an internal or external command,\n"
+                              "operable program or batch file.\n"),
+              std::string::npos);
+}
+
+}  // namespace
+}  // namespace cadenzor
