@@ -1,10 +1,11 @@
 #include <QApplication>
-#include <QWidget>
+
+#include "mainwindow/main_window.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("Cadenzor"));
+    cadenzor::frmMain window;
+    window.Load();
     window.show();
     return app.exec();
 }

@@ -1,18 +1,23 @@
 // The buttons that open the dialogs and the tools' own help.
 
+#include "dialogs/dialog_windows.h"
+#include "dialogs/tool_help.h"
 #include "mainwindow/main_window.h"
 #include "settings/qt/stored_form.h"
 
 namespace cadenzor {
 
-void frmMain::OpenOptions() {}
+void frmMain::OpenOptions() { ShowOptionsDialog(); }
 
 // The Locations dialog's OK rebuilds the codec list and restores this
 // window from the settings file, so the current state is saved first.
-void frmMain::OpenLocations() { SaveFormState(*this); }
+void frmMain::OpenLocations() {
+    SaveFormState(*this);
+    ShowLocationsDialog();
+}
 
-void frmMain::OpenAbout() {}
-void frmMain::ShowCodecHelp() {}
-void frmMain::StartNEncode() {}
+void frmMain::OpenAbout() { ShowAboutBox(); }
+void frmMain::OpenCodecHelp() { ShowCodecHelp(SelectedCodecName()); }
+void frmMain::OpenNEncode() { StartNEncode(); }
 
 }  // namespace cadenzor

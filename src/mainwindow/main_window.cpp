@@ -7,6 +7,7 @@
 #include <QResizeEvent>
 
 #include "dialogs/dialog_settings.h"
+#include "dialogs/help_script.h"
 #include "jobscript/text_helpers.h"
 #include "mainwindow/control_look.h"
 #include "mainwindow/file_list_view.h"
@@ -72,6 +73,9 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
     BuildControls();
     ConnectHandlers();
     SetMainWindowLink(this);
+    // The native window exists from now on, so the frame it will have is
+    // known when the stored outer size is applied, before it is shown.
+    create();
 }
 
 frmMain::~frmMain() {
@@ -164,7 +168,7 @@ void frmMain::ConnectHandlers() {
     });
     connect(cmdConf_, &QPushButton::clicked, this, &frmMain::OpenOptions);
     connect(cmdLocations_, &QPushButton::clicked, this, &frmMain::OpenLocations);
-    connect(cmdHelp_, &QPushButton::clicked, this, &frmMain::ShowCodecHelp);
+    connect(cmdHelp_, &QPushButton::clicked, this, &frmMain::OpenCodecHelp);
     connect(cmdGo_, &QPushButton::clicked, this, &frmMain::Go);
     connect(cmd_AddPreset_, &QPushButton::clicked, this, &frmMain::AddPreset);
     connect(cmd_RmvPreset_, &QPushButton::clicked, this, &frmMain::RemovePreset);
@@ -183,9 +187,9 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
         // Typing then replaces the whole folder.
         if (type == QEvent::FocusIn) txtPath_->selectAll();
     } else if (watched == cmdHelp_) {
-        if (pointed) cmdHelp_->setToolTip(cmbEnc_->currentText() + QStringLiteral(" help"));
+        if (pointed) cmdHelp_->setToolTip(FromAnsi(HelpButtonTooltip(SelectedCodecName())));
     } else if (type == QEvent::FocusIn) {
-        StartNEncode();
+        OpenNEncode();
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -99,8 +99,8 @@ private:
     void OpenOptions();
     void OpenLocations();
     void OpenAbout();
-    void ShowCodecHelp();
-    void StartNEncode();
+    void OpenCodecHelp();
+    void OpenNEncode();
     std::string AppFolder() const;
     std::string PresetPathFor(const ToolEntry& tool) const;
     void SavePresets(const ToolEntry& tool, const OptionsBox& box);

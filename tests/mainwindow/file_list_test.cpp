@@ -1,0 +1,118 @@
+// Filling and emptying the file list: the open-file dialog, drops of files
+// and folders, Remove, the Delete key and Clear.
+
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QUrl>
+
+#include "main_window_fixture.h"
+#include "mainwindow/file_list_sources.h"
+
+namespace cadenzor::testing {
+namespace {
+
+using Items = std::vector<std::pair<std::string, std::string>>;
+
+class FileListTest : public MainWindowTest {
+protected:
+    Items Listed() {
+        Items items;
+        for (const JobItem& item : window->FileList()->Files()) items.emplace_back(item.folder, item.name);
+        return items;
+    }
+    void Drop(const QStringList& nativePaths) {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const QString& path : nativePaths) urls << QUrl::fromLocalFile(path);
+        data.setUrls(urls);
+        FileListView* list = window->FileList();
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &drop);
+        ASSERT_TRUE(drop.isAccepted());
+    }
+    void SelectRows(std::initializer_list<int> rows) {
+        window->FileList()->clearSelection();
+        for (int row : rows) window->FileList()->topLevelItem(row)->setSelected(true);
+    }
+};
+
+TEST_F(FileListTest, DialogAddsEveryChosenFileWithItsFolder) {
+    Start();
+    app.MakeFolder("music");
+    DialogSeams::QueueOpenAnswer({app.Posix("music/b.wav"), app.Posix("music/a.mp3")});
+    Find<QPushButton>("cmdAdd")->click();
+    DialogSeams::QueueOpenAnswer({app.Posix("music/b.wav")});
+    Find<QPushButton>("cmdAdd")->click();
+    Find<QPushButton>("cmdAdd")->click();  // cancelled: adds nothing
+    const std::string folder = app.Windows("music") + "\\";
+    EXPECT_EQ(Listed(), (Items{{folder, "b.wav"}, {folder, "a.mp3"}, {folder, "b.wav"}}));
+    EXPECT_EQ(window->FileList()->topLevelItem(0)->text(0), QStringLiteral("b.wav"));
+    EXPECT_EQ(DialogSeams::LastOpenFilter().front(), "All supported file types");
+    EXPECT_EQ(DialogSeams::LastOpenFilter().size(), 38u);
+    EXPECT_EQ(DialogSeams::LastOpenFilter().back(), "*.*");
+}
+
+TEST_F(FileListTest, DroppedFolderAddsMatchesByPatternOrderAndSkipsSubFolders) {
+    app.MakeFolder("drop/c.mp3");
+    app.Write("drop/b.wav", "");
+    app.Write("drop/a.mp3", "");
+    app.Write("drop/notes.txt", "");
+    app.Write("drop/recycled", "");
+    app.Write("loose.txt", "");
+    Start();
+    Drop({Q(app.Posix("drop")), Q(app.Posix("loose.txt"))});
+    const std::string folder = app.Windows("drop") + "\\";
+    EXPECT_EQ(Listed(), (Items{{folder, "a.mp3"}, {folder, "b.wav"}, {app.Windows() + "\\", "loose.txt"}}));
+    for (const auto& [tag, name] : Listed()) EXPECT_EQ(tag.back(), '\\');
+    EXPECT_EQ(folder.rfind("Z:\\", 0), 0u);
+}
+
+TEST_F(FileListTest, DropPatternsAreTheNineteenKnownExtensions) {
+    EXPECT_EQ(DropPatterns(),
+              "*.mp4;*.m4a;*.mp3;*.mp2;*.spx;*.wav;*.ogg;*.mpc;*.mp+;*.aac;*.ape;*.ofs;*.ofr;*.pac;*.shn;*.tta;"
+              "*.wv;*.flac;*.la");
+}
+
+TEST_F(FileListTest, RemoveTakesTheSelectionAndSelectsTheCurrentItem) {
+    Start();
+    window->FileList()->AddFiles({{"Z:\\m\\", "1.wav"}, {"Z:\\m\\", "2.wav"}, {"Z:\\m\\", "3.wav"}, {"Z:\\m\\", "4.wav"}});
+    window->FileList()->setCurrentItem(window->FileList()->topLevelItem(3));
+    SelectRows({1, 2});
+    Find<QPushButton>("cmdRmv")->click();
+    EXPECT_EQ(Listed(), (Items{{"Z:\\m\\", "1.wav"}, {"Z:\\m\\", "4.wav"}}));
+    EXPECT_TRUE(window->FileList()->currentItem()->isSelected());
+
+    // Nothing selected removes nothing; the current item becomes selected.
+    window->FileList()->clearSelection();
+    Find<QPushButton>("cmdRmv")->click();
+    EXPECT_EQ(Listed().size(), 2u);
+    EXPECT_EQ(window->FileList()->selectedItems().size(), 1);
+}
+
+TEST_F(FileListTest, DeleteKeyRemovesOtherKeysDoNot) {
+    Start();
+    window->FileList()->AddFiles({{"Z:\\m\\", "1.wav"}, {"Z:\\m\\", "2.wav"}});
+    SelectRows({0});
+    QKeyEvent other(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier);
+    QApplication::sendEvent(window->FileList(), &other);
+    EXPECT_EQ(Listed().size(), 2u);
+    QKeyEvent del(QEvent::KeyRelease, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(window->FileList(), &del);
+    EXPECT_EQ(Listed(), (Items{{"Z:\\m\\", "2.wav"}}));
+}
+
+TEST_F(FileListTest, ClearEmptiesTheListAndAnEmptyListStaysEmpty) {
+    Start();
+    Find<QPushButton>("cmdClear")->click();
+    window->FileList()->AddFiles({{"Z:\\m\\", "1.wav"}, {"Z:\\m\\", "1.wav"}});
+    EXPECT_EQ(Listed().size(), 2u);
+    Find<QPushButton>("cmdClear")->click();
+    EXPECT_TRUE(Listed().empty());
+    EXPECT_EQ(window->FileList()->columnWidth(0), window->FileList()->viewport()->width());
+}
+
+}  // namespace
+}  // namespace cadenzor::testing

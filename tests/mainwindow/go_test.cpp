@@ -1,0 +1,175 @@
+// Go: a job put together through the controls is written to go.bat and
+// started; every refusal writes and starts nothing.
+
+#include <cstdlib>
+#include <filesystem>
+
+#include <QRadioButton>
+
+#include "dialogs/options_dialog.h"
+#include "main_window_fixture.h"
+
+namespace cadenzor::testing {
+namespace {
+
+const std::string kDashes(79, '-');
+
+class GoTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        app.MakeFolder("music");
+        app.MakeFolder("tmp");
+        ::setenv("TMPDIR", app.Posix("tmp").c_str(), 1);
+    }
+    void TearDown() override {
+        ::unsetenv("TMPDIR");
+        MainWindowTest::TearDown();
+    }
+    void AddThroughDialog(std::vector<std::string> names) {
+        std::vector<std::string> paths;
+        for (const std::string& name : names) {
+            app.Write("music/" + name, "RIFF");
+            paths.push_back(app.Posix("music/" + name));
+        }
+        DialogSeams::QueueOpenAnswer(paths);
+        Find<QPushButton>("cmdAdd")->click();
+    }
+    void ClickGo() { Find<QPushButton>("cmdGo")->click(); }
+    std::string Header() {
+        return "@echo off\r\nZ:\r\ncd \"" + app.Windows() + "\"\r\n";
+    }
+    void ExpectRefused(const std::string& message, MessageIcon icon) {
+        ASSERT_EQ(DialogSeams::Messages().size(), 1u);
+        EXPECT_EQ(DialogSeams::Messages()[0].text, message);
+        EXPECT_EQ(DialogSeams::Messages()[0].icon, icon);
+        EXPECT_FALSE(std::filesystem::exists(app.Posix("go.bat")));
+        EXPECT_TRUE(platform.started.empty());
+    }
+};
+
+TEST_F(GoTest, JobFromTheControlsIsWrittenAndStarted) {
+    Start();
+    SelectCodec("LAME");
+    AddThroughDialog({"a.wav", "b.WAV"});
+    Box("cmblame")->setEditText(QStringLiteral("-V2"));
+    Find<QLineEdit>("txtPath")->setText(Q("  " + app.Windows("out") + "\r\n"));
+    Find<QCheckBox>("chkDel")->setChecked(true);
+    ClickGo();
+
+    const std::string out = app.Windows("out") + "\\";
+    const std::string music = app.Windows("music") + "\\";
+    EXPECT_EQ(ToAnsi(Find<QLineEdit>("txtPath")->text()), out);
+    EXPECT_TRUE(std::filesystem::is_directory(app.Posix("out")));
+    std::string expected = Header();
+    for (const std::string base : {"a", "b"}) {
+        const std::string source = "\"" + music + base + (base == "a" ? ".wav" : ".WAV") + "\"";
+        expected += "\"lame.exe\" -V2 " + source + " \"" + out + base + ".mp3\"\r\n";
+        expected += "if errorlevel 1 goto error\r\nif errorlevel 0 del " + source + "\r\n:error\r\n";
+        expected += "echo " + kDashes + "\r\n";
+    }
+    expected += "pause\r\n\r\n";
+    EXPECT_EQ(app.Read("go.bat"), expected);
+    ASSERT_EQ(platform.started.size(), 1u);
+    EXPECT_EQ(platform.started[0].path, app.Windows("go.bat"));
+    EXPECT_FALSE(platform.started[0].hidden);
+    EXPECT_FALSE(platform.started[0].idle);
+    EXPECT_TRUE(DialogSeams::Messages().empty());
+}
+
+TEST_F(GoTest, EmptyListIsRefusedButTheOutputFolderIsMade) {
+    Start();
+    SelectCodec("LAME");
+    Find<QLineEdit>("txtPath")->setText(Q(app.Windows("made")));
+    ClickGo();
+    ExpectRefused("Nothing to do!", MessageIcon::Warning);
+    EXPECT_TRUE(std::filesystem::is_directory(app.Posix("made")));
+}
+
+TEST_F(GoTest, EarlierScriptStaysWhenAJobIsRefused) {
+    app.Write("go.bat", "old");
+    Start();
+    SelectCodec("FAAD");
+    AddThroughDialog({"a.wav"});
+    ClickGo();
+    ASSERT_EQ(DialogSeams::Messages().size(), 1u);
+    EXPECT_EQ(DialogSeams::Messages()[0].text, "Sorry, but a decoder can't process wave files.");
+    EXPECT_EQ(app.Read("go.bat"), "old");
+    EXPECT_TRUE(platform.started.empty());
+}
+
+TEST_F(GoTest, IntermediateWavThatExistsRefusesTheJob) {
+    Start();
+    Options().optInter->setChecked(true);
+    SelectCodec("LAME");
+    AddThroughDialog({"song.flac"});
+    app.Write("music/song.wav", "precious");
+    ClickGo();
+    ASSERT_EQ(DialogSeams::Messages().size(), 1u);
+    EXPECT_NE(DialogSeams::Messages()[0].text.find(app.Windows("music") + "\\song.wav"), std::string::npos);
+    EXPECT_EQ(DialogSeams::Messages()[0].icon, MessageIcon::Warning);
+    EXPECT_FALSE(std::filesystem::exists(app.Posix("go.bat")));
+    EXPECT_TRUE(platform.started.empty());
+    EXPECT_EQ(app.Read("music/song.wav"), "precious");
+
+    // Without the file in the way the same job runs.
+    std::filesystem::remove(app.Posix("music/song.wav"));
+    DialogSeams::Reset();
+    DialogSeams::SetAnswersOnly(true);
+    ClickGo();
+    EXPECT_TRUE(DialogSeams::Messages().empty());
+    EXPECT_EQ(platform.started.size(), 1u);
+}
+
+TEST_F(GoTest, ScriptThatCannotBeWrittenIsReportedAndNotStarted) {
+    app.MakeFolder("go.bat");  // a folder in the way: no one can write the file
+    Start();
+    SelectCodec("LAME");
+    AddThroughDialog({"a.wav"});
+    ClickGo();
+    ASSERT_EQ(DialogSeams::Messages().size(), 1u);
+    EXPECT_EQ(DialogSeams::Messages()[0].icon, MessageIcon::Warning);
+    EXPECT_NE(DialogSeams::Messages()[0].text.find("go.bat"), std::string::npos);
+    EXPECT_TRUE(platform.started.empty());
+}
+
+TEST_F(GoTest, ListFileThatCannotBeWrittenStopsTheTagger) {
+    app.MakeFolder("tmp/Filelist.txt");
+    Start();
+    SelectCodec("Tag");
+    AddThroughDialog({"a.mp3"});
+    ClickGo();
+    ASSERT_EQ(DialogSeams::Messages().size(), 1u);
+    EXPECT_NE(DialogSeams::Messages()[0].text.find("Filelist.txt"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(app.Posix("go.bat")));
+    EXPECT_TRUE(platform.started.empty());
+}
+
+TEST_F(GoTest, TaggerWritesItsListFileFirst) {
+    Start();
+    SelectCodec("Tag");
+    AddThroughDialog({"a.mp3", "b.mp3"});
+    ClickGo();
+    const std::string music = app.Windows("music") + "\\";
+    EXPECT_EQ(app.Read("tmp/Filelist.txt"), "\"" + music + "a.mp3\"\r\n\"" + music + "b.mp3\"\r\n\r\n");
+    EXPECT_EQ(app.Read("go.bat"),
+              Header() + "\"tag.exe\" @\"" + app.Windows("tmp") + "\\Filelist.txt\"\r\npause\r\n\r\n");
+    EXPECT_EQ(platform.started.size(), 1u);
+}
+
+TEST_F(GoTest, QuickTimeRunsHiddenAndAFailedStartIsReported) {
+    Start();
+    SelectCodec("QuickTime");
+    AddThroughDialog({"a.wav"});
+    platform.startSucceeds = false;
+    ClickGo();
+    ASSERT_EQ(platform.started.size(), 1u);
+    EXPECT_TRUE(platform.started[0].hidden);
+    EXPECT_TRUE(std::filesystem::exists(app.Posix("go.bat")));
+    ASSERT_EQ(DialogSeams::Messages().size(), 1u);
+    EXPECT_EQ(DialogSeams::Messages()[0].text,
+              "The job script " + app.Windows("go.bat") + " was written but could not be started.");
+}
+
+}  // namespace
+}  // namespace cadenzor::testing

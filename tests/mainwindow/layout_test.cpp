@@ -1,0 +1,99 @@
+// The layout rule: at the smallest size every control stands at its
+// designed place; larger, the list and boxes stretch and the rest moves.
+
+#include "main_window_fixture.h"
+#include "mainwindow/main_window_design.h"
+#include "mainwindow/twips.h"
+
+namespace cadenzor::testing {
+namespace {
+
+class LayoutTest : public MainWindowTest {
+protected:
+    QWidget* Control(const std::string& name) { return Find<QWidget>(name.c_str()); }
+    void ResizeClient(int width, int height) {
+        window->resize(width, height);
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(LayoutTest, SmallestSizePutsEveryControlAtItsDesignedPlace) {
+    Start();
+    ResizeClient(100, 100);  // snaps back to the designed size
+    EXPECT_EQ(window->OuterWidthTwips(), 6135);
+    EXPECT_EQ(window->OuterHeightTwips(), 4800);
+    for (const ControlDesign& design : MainWindowDesign()) {
+        if (design.kind == DesignKind::OptionsBoxes) {
+            const QRect place(TwipsToPixels(design.left), TwipsToPixels(design.top), TwipsToPixels(design.width),
+                              TwipsToPixels(design.height));
+            for (OptionsBox* box : window->OptionsBoxes())
+                EXPECT_EQ(box->geometry(), place) << ToAnsi(box->objectName());
+            continue;
+        }
+        QWidget* control = Control(std::string(design.name));
+        EXPECT_EQ(control->pos(), QPoint(TwipsToPixels(design.left), TwipsToPixels(design.top))) << design.name;
+        if (design.kind != DesignKind::Label) {
+            EXPECT_EQ(control->size(), QSize(TwipsToPixels(design.width), TwipsToPixels(design.height)))
+                << design.name;
+        }
+    }
+}
+
+TEST_F(LayoutTest, LargerWindowStretchesTheListAndMovesTheEdges) {
+    Start();
+    SelectCodec("LAME");
+    ResizeClient(700, 520);
+    const int W = 700 * 15 + 120, H = 520 * 15 + 405;
+    struct Expect {
+        const char* control;
+        int left, top, width, height;  // twips; -1 where the rule leaves it
+    };
+    const Expect expected[] = {
+        {"lvMp3", 60, 60, W - 1235, H - 1785},
+        {"cmdAdd", W - 1095, 60, 915, 375},
+        {"cmdGo", W - 1095, 2685, 915, 375},
+        {"chkOntop", W - 1095, 1185, 915, 375},
+        {"cmbEnc", 1050, H - 1640, 2100, 315},
+        {"chkDel", 3300, H - 1640, 1650, 315},
+        {"chkTag", 5020, H - 1640, 1000, 315},
+        {"cmblame", 1050, H - 1240, W - 2225, 315},
+        {"cmbfaac", 1050, H - 1240, 3910, 315},  // hidden boxes keep their width
+        {"cmd_AddPreset", W - 1095, H - 1240, 455, 315},
+        {"cmd_RmvPreset", W - 635, H - 1240, 455, 315},
+        {"txtPath", 1050, H - 840, W - 2225, 315},
+        {"Command1", W - 1095, H - 840, 455, 315},
+        {"cmdAbout", W - 635, H - 840, 455, 315},
+        {"chkInput", 60, H - 770, 940, 195},
+        {"Label2", 60, H - 1570, -1, -1},
+        {"Label1", 60, H - 1170, -1, -1},
+        {"lblDesc", 60, H - 770, -1, -1},
+    };
+    for (const Expect& e : expected) {
+        QWidget* control = Control(e.control);
+        EXPECT_EQ(control->pos(), QPoint(TwipsToPixels(e.left), TwipsToPixels(e.top))) << e.control;
+        if (e.width >= 0) {
+            EXPECT_EQ(control->size(), QSize(TwipsToPixels(e.width), TwipsToPixels(e.height))) << e.control;
+        }
+    }
+    // The only column fills the list.
+    EXPECT_EQ(window->FileList()->columnWidth(0), window->FileList()->viewport()->width());
+
+    // Back to the smallest size: the boxes shown later get the width too.
+    ResizeClient(401, 293);
+    SelectCodec("FAAC");
+    EXPECT_EQ(Box("cmbfaac")->width(), TwipsToPixels(3910));
+}
+
+TEST_F(LayoutTest, MinimisingKeepsTheLayout) {
+    Start();
+    ResizeClient(600, 400);
+    const QRect list = window->FileList()->geometry();
+    window->showMinimized();
+    QApplication::processEvents();
+    window->showNormal();
+    QApplication::processEvents();
+    EXPECT_EQ(window->FileList()->geometry(), list);
+}
+
+}  // namespace
+}  // namespace cadenzor::testing

@@ -1,0 +1,140 @@
+// The "+" and "-" buttons against the bytes of the preset files, and the
+// preset file text itself.
+
+#include <filesystem>
+
+#include "main_window_fixture.h"
+#include "mainwindow/preset_file.h"
+
+namespace cadenzor::testing {
+namespace {
+
+TEST(PresetFileText, SplitsAtCrLfOnlyAndSkipsBlankLines) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> presets;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"-V2", {"-V2"}},
+        {"-V2\r\n", {"-V2"}},
+        {"-V2\r\n\r\n   \r\n  -b 320  \r\n", {"-V2", "  -b 320  "}},
+        {"a\nb\n", {"a\nb\n"}},
+        {"a\rb", {"a\rb"}},
+        {"a\r\n\r\nb", {"a", "b"}},
+        {std::string("\0\r\nx", 4), {"x"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ParsePresetText(c.text), c.presets) << c.text;
+    EXPECT_EQ(PresetFileText({}), "");
+    EXPECT_EQ(PresetFileText({"-V2", " a "}), "-V2\r\n a \r\n");
+}
+
+class PresetsTest : public MainWindowTest {
+protected:
+    void Click(const char* button) { Find<QPushButton>(button)->click(); }
+    // Picks entry i from the box's drop-down list, as the user does.
+    void Pick(OptionsBox* box, int i) {
+        box->setCurrentIndex(i);
+        emit box->activated(i);
+    }
+};
+
+TEST_F(PresetsTest, PlusSavesTheTrimmedLineAndRewritesTheFile) {
+    app.MakeFolder("Presets");
+    app.Write("Presets/lame.cfg", "-V2\r\n\r\n-b 320");
+    Start();
+    SelectCodec("LAME");
+    OptionsBox* box = Box("cmblame");
+    box->setEditText(QStringLiteral("  --preset extreme  "));
+    Click("cmd_AddPreset");
+    EXPECT_EQ(app.Read("Presets/lame.cfg"), "-V2\r\n-b 320\r\n--preset extreme\r\n");
+    EXPECT_EQ(ToAnsi(box->currentText()), "  --preset extreme  ");
+    EXPECT_EQ(box->PickedIndex(), -1);
+    Click("cmd_AddPreset");
+    EXPECT_EQ(app.Read("Presets/lame.cfg"), "-V2\r\n-b 320\r\n--preset extreme\r\n--preset extreme\r\n");
+    // "-" right after "+" finds nothing picked.
+    Click("cmd_RmvPreset");
+    EXPECT_EQ(box->count(), 4);
+}
+
+TEST_F(PresetsTest, PlusWithAnEmptyBoxLeavesTheFileAlone) {
+    Start();
+    SelectCodec("FAAC");
+    Click("cmd_AddPreset");
+    EXPECT_FALSE(std::filesystem::exists(app.Posix("Presets/faac.cfg")));
+    EXPECT_EQ(Box("cmbfaac")->count(), 0);
+}
+
+TEST_F(PresetsTest, MinusRemovesThePickedEntryAndPicksTheOneBefore) {
+    app.MakeFolder("Presets");
+    app.Write("Presets/oggenc.cfg", "-q 3\r\n-q 5\r\n-q 8\r\n");
+    Start();
+    SelectCodec("Ogg Vorbis encoder");
+    OptionsBox* box = Box("cmboggenc");
+    Pick(box, 2);
+    Click("cmd_RmvPreset");
+    EXPECT_EQ(app.Read("Presets/oggenc.cfg"), "-q 3\r\n-q 5\r\n");
+    EXPECT_EQ(ToAnsi(box->currentText()), "-q 5");
+    EXPECT_EQ(box->PickedIndex(), 1);
+
+    Pick(box, 0);
+    Click("cmd_RmvPreset");
+    EXPECT_EQ(app.Read("Presets/oggenc.cfg"), "-q 5\r\n");
+    EXPECT_EQ(box->currentText(), QString());
+    EXPECT_EQ(box->PickedIndex(), -1);
+
+    Pick(box, 0);
+    Click("cmd_RmvPreset");
+    EXPECT_EQ(app.Read("Presets/oggenc.cfg"), "");
+    EXPECT_TRUE(std::filesystem::exists(app.Posix("Presets/oggenc.cfg")));
+}
+
+TEST_F(PresetsTest, TypingOverAPickedEntryForgetsThePick) {
+    app.MakeFolder("Presets");
+    app.Write("Presets/flac.cfg", "-8\r\n-5\r\n");
+    Start();
+    SelectCodec("FLAC");
+    OptionsBox* box = Box("cmbflac");
+    Pick(box, 1);
+    box->lineEdit()->setText(QStringLiteral("-5 -V"));
+    Click("cmd_RmvPreset");
+    EXPECT_EQ(box->count(), 2);
+    EXPECT_EQ(app.Read("Presets/flac.cfg"), "-8\r\n-5\r\n");
+}
+
+TEST_F(PresetsTest, BothPsytelCodecsShareOneFile) {
+    Start();
+    SelectCodec("Psytel fastenc");
+    Box("cmbpsytel")->setEditText(QStringLiteral("-fast"));
+    Click("cmd_AddPreset");
+    SelectCodec("Psytel aacenc");
+    EXPECT_EQ(Box("cmbpsytel")->count(), 1);
+    EXPECT_EQ(app.Read("Presets/psytel.cfg"), "-fast\r\n");
+}
+
+TEST_F(PresetsTest, UnwritableFileIsReportedAndTheListKeepsTheChange) {
+    Start();
+    // A folder where the file should be: the write fails whoever runs the test.
+    app.MakeFolder("Presets/lame.cfg");
+    SelectCodec("LAME");
+    Box("cmblame")->setEditText(QStringLiteral("-V0"));
+    Click("cmd_AddPreset");
+    EXPECT_EQ(Box("cmblame")->count(), 1);
+    ASSERT_EQ(DialogSeams::Messages().size(), 1u);
+    EXPECT_EQ(DialogSeams::Messages()[0].icon, MessageIcon::Warning);
+    EXPECT_NE(DialogSeams::Messages()[0].text.find("not saved"), std::string::npos);
+}
+
+TEST_F(PresetsTest, NEncodeAndQuickTimeHaveNoPresets) {
+    Start();
+    for (const char* codec : {"NEncode", "QuickTime"}) {
+        SelectCodec(codec);
+        EXPECT_FALSE(Find<QPushButton>("cmd_AddPreset")->isEnabled()) << codec;
+        window->AddPreset();
+        window->RemovePreset();
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(app.Posix("Presets")));
+}
+
+}  // namespace
+}  // namespace cadenzor::testing

@@ -1,0 +1,170 @@
+// Start-up without a settings file, and a restart that brings back every
+// stored value from Cadenzor.ini.
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+
+#include "jobscript/catalogue.h"
+#include "main_window_fixture.h"
+#include "mainwindow/push_check_box.h"
+
+namespace cadenzor::testing {
+namespace {
+
+TEST_F(MainWindowTest, FirstStartOffersEveryCodecGroupedWithBladeEncSelected) {
+    Start();
+    std::vector<std::string> grouped;
+    for (const ToolEntry* tool : CodecListOrder(false)) grouped.emplace_back(tool->codecName);
+    ASSERT_EQ(grouped.size(), 35u);
+    EXPECT_EQ(CodecNames(), grouped);
+    EXPECT_EQ(CodecNames().front(), "BladeEnc");
+    EXPECT_EQ(CodecNames().back(), "Tag");
+    EXPECT_EQ(ToAnsi(CodecList()->currentText()), "BladeEnc");
+
+    EXPECT_FALSE(Box("cmbbladeenc")->isHidden());
+    for (OptionsBox* box : window->OptionsBoxes()) {
+        if (box->objectName() != QStringLiteral("cmbbladeenc")) {
+            EXPECT_TRUE(box->isHidden());
+        }
+    }
+
+    const OptionsValues options = ReadOptions();
+    EXPECT_TRUE(options.pipeSelected);
+    EXPECT_FALSE(options.intermediateSelected);
+    EXPECT_EQ(options.tagSource, TagSource::Auto);
+    EXPECT_TRUE(std::filesystem::is_directory(app.Posix("Presets")));
+    EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+TEST_F(MainWindowTest, AlphabeticalSettingOrdersTheList) {
+    app.Write("Cadenzor.ini", "[Control Data]\r\nfrmLocations.chkSort.Value=1\r\nfrmLocations.chklame.Value=0\r\n");
+    Start();
+    std::vector<std::string> expected;
+    for (const ToolEntry* tool : CodecListOrder(true))
+        if (tool->key != "lame") expected.emplace_back(tool->codecName);
+    EXPECT_EQ(CodecNames(), expected);
+    EXPECT_EQ(CodecNames()[3], "FLAC");
+}
+
+TEST_F(MainWindowTest, StoredCodecThatIsNoLongerOfferedFallsBackToTheFirst) {
+    app.Write("Cadenzor.ini",
+              "[Control Data]\r\nfrmMain.cmbEnc.Value=LAME\r\nfrmLocations.chklame.Value=0\r\n"
+              "frmLocations.chkbladeenc.Value=0\r\n");
+    Start();
+    EXPECT_EQ(ToAnsi(CodecList()->currentText()), "FAAC");
+    EXPECT_FALSE(Box("cmbfaac")->isHidden());
+}
+
+TEST_F(MainWindowTest, NoCodecOfferedShowsNoBox) {
+    std::string ini = "[Control Data]\r\n";
+    for (const ToolEntry& tool : Catalogue()) ini += "frmLocations." + AvailabilityBoxName(tool) + ".Value=0\r\n";
+    app.Write("Cadenzor.ini", ini);
+    Start();
+    EXPECT_EQ(CodecList()->count(), 0);
+    for (OptionsBox* box : window->OptionsBoxes()) EXPECT_TRUE(box->isHidden());
+}
+
+// Everything the window stores comes back after a restart, and the file
+// holds exactly the main window's keys.
+TEST_F(MainWindowTest, RestartBringsBackEveryStoredValue) {
+    Start();
+    SelectCodec("MP3Gain");
+    Find<QCheckBox>("chkInput")->setChecked(true);
+    Box("cmblame")->setEditText(QStringLiteral("-V2 --vbr-new"));
+    Box("cmbpsytel")->setEditText(QStringLiteral("-q 1"));
+    Box("cmbmp3gain")->setEditText(QStringLiteral("/r"));
+    Find<QLineEdit>("txtPath")->setText(QStringLiteral("Z:\\music\\in\\"));
+    Find<QCheckBox>("chkDel")->setChecked(true);
+    Find<QCheckBox>("chkTag")->setChecked(true);
+    Find<PushCheckBox>("chkOntop")->setChecked(true);
+    window->move(30, 45);
+    window->resize(500, 400);
+    QApplication::processEvents();
+    const int columnWidth = window->FileList()->columnWidth(0);
+    const QRect outer = window->frameGeometry();
+    Close();
+
+    // Exactly the main window's keys, in the store's order.
+    std::string expected = "[Form Data]\r\n";
+    expected += "frmMain.Left=" + std::to_string(outer.x() * 15) + "\r\n";
+    expected += "frmMain.Top=" + std::to_string(outer.y() * 15) + "\r\n";
+    expected += "frmMain.Height=" + std::to_string(outer.height() * 15) + "\r\n";
+    expected += "frmMain.Width=" + std::to_string(outer.width() * 15) + "\r\n";
+    expected += "frmMain.Tag=\r\nfrmMain.WindowState=\r\n";
+    expected += "[Control Data]\r\n";
+    expected += "frmMain.lvMp3.ColumnHeader.Item(1).Width=" + std::to_string(columnWidth * 15) + "\r\n";
+    expected += "frmMain.chkOntop.Value=1\r\nfrmMain.chkInput.Value=1\r\nfrmMain.cmbEnc.Value=MP3Gain\r\n";
+    expected += "frmMain.chkDel.Value=1\r\nfrmMain.chkTag.Value=1\r\n";
+    const std::map<std::string, std::string> typed = {{"cmblame", "-V2 --vbr-new"},
+                                                      {"cmbpsytel", "-q 1"},
+                                                      {"cmbmp3gain", "/r"},
+                                                      {"cmbquicktime", std::string(kQuickTimeOptionsText)},
+                                                      {"cmbnencode", std::string(kNEncodeOptionsText)}};
+    std::vector<std::string> boxNames;
+    for (const ToolEntry& tool : Catalogue())
+        if (!tool.optionsBox.empty() &&
+            std::find(boxNames.begin(), boxNames.end(), tool.optionsBox) == boxNames.end())
+            boxNames.emplace_back(tool.optionsBox);
+    ASSERT_EQ(boxNames.size(), 34u);
+    for (const std::string& name : boxNames) {
+        auto found = typed.find(name);
+        expected += "frmMain." + name + ".Value=" + (found == typed.end() ? "" : found->second) + "\r\n";
+    }
+    expected += "frmMain.txtPath.Value=Z:\\music\\in\\\r\n";
+    EXPECT_EQ(app.Read("Cadenzor.ini"), expected);
+
+    Start();
+    EXPECT_EQ(ToAnsi(CodecList()->currentText()), "MP3Gain");
+    EXPECT_FALSE(Box("cmbmp3gain")->isHidden());
+    EXPECT_EQ(ToAnsi(Box("cmblame")->currentText()), "-V2 --vbr-new");
+    EXPECT_EQ(ToAnsi(Box("cmbpsytel")->currentText()), "-q 1");
+    EXPECT_EQ(ToAnsi(Box("cmbmp3gain")->currentText()), "/r");
+    EXPECT_EQ(ToAnsi(Find<QLineEdit>("txtPath")->text()), "Z:\\music\\in\\");
+    EXPECT_TRUE(Find<QCheckBox>("chkDel")->isChecked());
+    EXPECT_TRUE(Find<QCheckBox>("chkTag")->isChecked());
+    EXPECT_TRUE(Find<QCheckBox>("chkInput")->isChecked());
+    EXPECT_TRUE(Find<PushCheckBox>("chkOntop")->isChecked());
+    EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(window->frameGeometry(), outer);
+    EXPECT_EQ(window->size(), QSize(500, 400));
+    EXPECT_EQ(window->FileList()->columnWidth(0), columnWidth);
+    // "Input dir:" was restored before the codec: the gain tool works on the
+    // folder, so the list is out of use and the folder box in use.
+    EXPECT_FALSE(window->FileList()->isEnabled());
+    EXPECT_TRUE(Find<QLineEdit>("txtPath")->isEnabled());
+    EXPECT_TRUE(Find<QPushButton>("Command1")->isEnabled());
+
+    // Unticking "On top" takes the window out of the top band at once.
+    Find<PushCheckBox>("chkOntop")->setChecked(false);
+    EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+TEST_F(MainWindowTest, GainToolRestoredWithoutInputDirDisablesTheFolderBox) {
+    app.Write("Cadenzor.ini", "[Control Data]\r\nfrmMain.cmbEnc.Value=WaveGain\r\nfrmMain.chkInput.Value=0\r\n");
+    Start();
+    EXPECT_FALSE(Find<QCheckBox>("chkInput")->isHidden());
+    EXPECT_FALSE(Find<QLineEdit>("txtPath")->isEnabled());
+    EXPECT_FALSE(Find<QPushButton>("Command1")->isEnabled());
+    EXPECT_TRUE(window->FileList()->isEnabled());
+}
+
+TEST_F(MainWindowTest, InputDirTickedWithAnEncoderLeavesTheListUsable) {
+    app.Write("Cadenzor.ini", "[Control Data]\r\nfrmMain.cmbEnc.Value=LAME\r\nfrmMain.chkInput.Value=1\r\n");
+    Start();
+    EXPECT_TRUE(Find<QCheckBox>("chkInput")->isHidden());
+    EXPECT_TRUE(Find<QCheckBox>("chkInput")->isChecked());
+    EXPECT_TRUE(window->FileList()->isEnabled());
+    EXPECT_TRUE(Find<QPushButton>("cmdAdd")->isEnabled());
+    EXPECT_TRUE(Find<QLineEdit>("txtPath")->isEnabled());
+}
+
+TEST_F(MainWindowTest, SecondStartWithPresetsFolderPresentBehavesAlike) {
+    app.MakeFolder("Presets");
+    Start();
+    EXPECT_EQ(ToAnsi(CodecList()->currentText()), "BladeEnc");
+    EXPECT_TRUE(std::filesystem::is_directory(app.Posix("Presets")));
+}
+
+}  // namespace
+}  // namespace cadenzor::testing
