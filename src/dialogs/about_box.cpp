@@ -120,14 +120,19 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
 }
 
 // Links show the hand while the pointer is over them and go back to the arrow
-// over the free surface; a click opens the link and leaves the box open.
+// over the free surface; a click opens the link and leaves the box open. A
+// move over any label stays with that label, so it never counts as a move
+// over the free surface.
 bool AboutBox::eventFilter(QObject* watched, QEvent* event) {
-    for (int element : {kMail, kWeb}) {
+    for (int element = 0; element < 4; ++element) {
         if (watched != descriptions_[element]) continue;
+        const bool link = element == kMail || element == kWeb;
         if (event->type() == QEvent::MouseMove) {
-            descriptions_[element]->setCursor(HandCursor());
-        } else if (event->type() == QEvent::MouseButtonRelease &&
-                   static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            if (link) descriptions_[element]->setCursor(HandCursor());
+            return true;
+        }
+        if (link && event->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
             CurrentPlatform().ShellOpen(element == kMail ? kMakerMailLink : kMakerWebPage);
             return true;
         }
