@@ -12,3 +12,6 @@ ctest --test-dir "$top/build/test" --output-on-failure -j "$jobs"
 
 echo "== Windows build and tests under Wine"
 bash "$top/scripts/test-windows.sh"
+
+bash "$top/scripts/test-sanitizers.sh"
+bash "$top/scripts/test-fuzz.sh"

@@ -1,5 +1,7 @@
 #include "settings/profile_text.h"
 
+#include "jobscript/text_helpers.h"
+
 namespace cadenzor {
 
 namespace {
@@ -18,11 +20,14 @@ std::string_view TrimBlanks(std::string_view text) {
 }
 
 std::string Lower(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return lower;
+    return LowerAscii(std::string(text));
+}
+
+std::string Joined(std::string_view a, std::string_view b, std::string_view c) {
+    std::string text;
+    text.reserve(a.size() + b.size() + c.size());
+    text.append(a).append(b).append(c);
+    return text;
 }
 
 bool IsUtf8Continuation(char c) {
@@ -125,23 +130,23 @@ bool ProfileText::Set(std::string_view section, std::string_view key, std::strin
     std::string_view trimmedKey = TrimBlanks(key);
     std::size_t header = FindSection(Lower(TrimBlanks(section)));
     if (header == std::string::npos) {
-        Insert(lines_.size(), "[" + std::string(section) + "]");
-        Insert(lines_.size(), std::string(trimmedKey) + "=" + std::string(value));
+        Insert(lines_.size(), Joined("[", section, "]"));
+        Insert(lines_.size(), Joined(trimmedKey, "=", value));
         return true;
     }
     std::size_t existing = FindKey(header, Lower(trimmedKey));
     if (existing != std::string::npos) {
         Line& line = lines_[existing];
-        if (line.value == value) return false;
-        line = Classify(line.keyText + "=" + std::string(value), std::string(kLineEnd), false);
+        std::string content = Joined(line.keyText, "=", value);
+        // A line that already holds the value, however spaced, stays as it is.
+        if (line.value == value || line.content == content) return false;
+        line = Classify(std::move(content), std::string(kLineEnd), false);
         return true;
     }
-    std::size_t insertAt = header + 1;
-    std::size_t end = SectionEnd(header);
-    for (std::size_t i = header + 1; i < end; ++i) {
-        if (lines_[i].kind == Kind::Key) insertAt = i + 1;
-    }
-    Insert(insertAt, std::string(trimmedKey) + "=" + std::string(value));
+    // At the end of the section, before the blank lines that close it.
+    std::size_t insertAt = SectionEnd(header);
+    while (insertAt > header + 1 && TrimBlanks(lines_[insertAt - 1].content).empty()) --insertAt;
+    Insert(insertAt, Joined(trimmedKey, "=", value));
     return true;
 }
 

@@ -14,9 +14,10 @@
 //
 // Writing, as WritePrivateProfileStringA does: an existing key's line becomes
 // "key=value" (the key keeps the spelling found in the file); a new key is
-// inserted after the last key line of its section, or right after the header
-// when the section has no keys yet; a new section is appended to the end of
-// the text as "[section]" followed by the key line. Every other line keeps its
+// inserted at the end of its section, after its last line that is not blank
+// (comments included), so that blank lines between sections stay between
+// them; a new section is appended to the end of the text as "[section]"
+// followed by the key line. Every other line keeps its
 // bytes, blank lines and comments included: unlike Wine, which drops blank
 // lines and adds one before every header when it rewrites a file, we follow
 // Windows' in-place editing and never add, drop or move a blank line. Lines
