@@ -255,7 +255,7 @@ Outcome Interpreter::RunText(std::string_view text, StdHandles io) {
         case CommandWord::Kind::If: return RunIf(word.arguments, io);
         case CommandWord::Kind::Builtin:
         case CommandWord::Kind::Drive: return word.run(state_, word.arguments, io);
-        case CommandWord::Kind::External: RunExternal(text, io); return {};
+        case CommandWord::Kind::External: return RunExternal(text, io);
     }
     return {};
 }
@@ -318,12 +318,17 @@ Outcome Interpreter::RunIf(std::string_view arguments, StdHandles io) {
     return RunText(command, io);
 }
 
-void Interpreter::RunExternal(std::string_view text, StdHandles io) {
-    const pid_t pid = StartExternal(text, io);
-    if (pid > 0) state_.errorLevel = WaitForExit(pid);
+Outcome Interpreter::RunExternal(std::string_view text, StdHandles io) {
+    bool batchFile = false;
+    const pid_t pid = StartExternal(text, io, &batchFile);
+    if (pid <= 0) return {};
+    state_.errorLevel = WaitForExit(pid);
+    // A batch file started without "call" takes over: cmd does not come back
+    // to the script that named it.
+    return batchFile ? Outcome{Flow::End, {}} : Outcome{};
 }
 
-pid_t Interpreter::StartExternal(std::string_view text, StdHandles io) {
+pid_t Interpreter::StartExternal(std::string_view text, StdHandles io, bool* batchFile) {
     std::vector<std::string> argv = SplitCommandLine(text);
     if (argv.empty()) return -1;
     const auto program = FindProgram(argv[0], state_.environment.PosixSearchPath());
@@ -345,6 +350,7 @@ pid_t Interpreter::StartExternal(std::string_view text, StdHandles io) {
         arguments.push_back(std::move(mapped));
     }
     std::string path = *program;
+    if (batchFile != nullptr) *batchFile = IsBatchFile(path);
     if (IsBatchFile(path)) {
         // A batch file runs in an interpreter of its own.
         path = OwnExecutable();

@@ -31,10 +31,10 @@ private:
     void RunJoined(const Pipeline& pipeline);
     Outcome RunText(std::string_view text, StdHandles io);
     Outcome RunIf(std::string_view arguments, StdHandles io);
-    void RunExternal(std::string_view text, StdHandles io);
+    Outcome RunExternal(std::string_view text, StdHandles io);
     // Starts the program of a command line; -1 when it could not be started
     // (the message is written and the errorlevel is set).
-    pid_t StartExternal(std::string_view text, StdHandles io);
+    pid_t StartExternal(std::string_view text, StdHandles io, bool* batchFile = nullptr);
     std::size_t FindLabel(const std::string& label, std::size_t from) const;
 
     ShellState state_;

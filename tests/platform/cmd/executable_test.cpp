@@ -77,11 +77,14 @@ TEST_F(ExecutableTest, AMissingScriptIsReported) {
     EXPECT_EQ(Start({}).status, 1);
 }
 
-TEST_F(ExecutableTest, ABatchFileRunsAnotherOneAndGetsItsErrorlevel) {
+// Without "call", cmd does not return to the first script.
+TEST_F(ExecutableTest, ABatchFileHandsOverToAnotherOne) {
     Write("inner.bat", "@echo off\r\necho inner\r\nexit /b 4\r\n");
     Write("outer.bat", "@echo off\r\ncd \"" + posix::ToWindowsPath(folder_.string()) +
-                           "\"\r\ninner.bat\r\necho outer %errorlevel%\r\n");
-    EXPECT_EQ(Start({(folder_ / "outer.bat").string()}).output, "inner\nouter 4\n");
+                           "\"\r\ninner.bat\r\necho not reached\r\n");
+    const Finished run = Start({(folder_ / "outer.bat").string()});
+    EXPECT_EQ(run.output, "inner\n");
+    EXPECT_EQ(run.status, 4);
 }
 
 // The help script's form: a program's help piped into more.
