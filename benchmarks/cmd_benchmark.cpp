@@ -49,9 +49,11 @@ std::string WriteScript(const std::string& name, const std::string& head, const 
     return path;
 }
 
-void BM_TwoThousandProgramLines(benchmark::State& state) {
-    const std::string batch = WriteScript("cmd_benchmark.bat", "@echo off", "/bin/true", "\r\n");
-    const std::string shell = WriteScript("cmd_benchmark.sh", "set -e", "/bin/true", "\n");
+// Times cadenzor-cmd on 2,000 batch lines and sh on the same 2,000 commands.
+void CompareWithSh(benchmark::State& state, const std::string& name, const std::string& batchLine,
+                   const std::string& shellLine) {
+    const std::string batch = WriteScript(name + ".bat", "@echo off", batchLine, "\r\n");
+    const std::string shell = WriteScript(name + ".sh", "set -e", shellLine, "\n");
     double cmdSeconds = 0, shSeconds = 0;
     for (auto _ : state) {
         cmdSeconds += TimeRun({CADENZOR_CMD_PATH, batch});
@@ -63,24 +65,17 @@ void BM_TwoThousandProgramLines(benchmark::State& state) {
     std::remove(batch.c_str());
     std::remove(shell.c_str());
 }
+
+void BM_TwoThousandProgramLines(benchmark::State& state) {
+    CompareWithSh(state, "cmd_benchmark", "/bin/true", "/bin/true");
+}
 BENCHMARK(BM_TwoThousandProgramLines)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The same with the job script's habits: quoted Windows program paths and
 // arguments that need mapping.
 void BM_TwoThousandWindowsPathLines(benchmark::State& state) {
-    const std::string batch =
-        WriteScript("cmd_benchmark_paths.bat", "@echo off", R"("Z:\bin\true" -V2 "Z:\tmp\a b.wav" "Z:\tmp\a b.mp3")", "\r\n");
-    const std::string shell = WriteScript("cmd_benchmark_paths.sh", "set -e", R"("/bin/true" -V2 "/tmp/a b.wav" "/tmp/a b.mp3")", "\n");
-    double cmdSeconds = 0, shSeconds = 0;
-    for (auto _ : state) {
-        cmdSeconds += TimeRun({CADENZOR_CMD_PATH, batch});
-        shSeconds += TimeRun({"/bin/sh", shell});
-    }
-    state.counters["cmd_ms"] = 1000 * cmdSeconds / static_cast<double>(state.iterations());
-    state.counters["sh_ms"] = 1000 * shSeconds / static_cast<double>(state.iterations());
-    state.counters["ratio"] = cmdSeconds / shSeconds;
-    std::remove(batch.c_str());
-    std::remove(shell.c_str());
+    CompareWithSh(state, "cmd_benchmark_paths", R"("Z:\bin\true" -V2 "Z:\tmp\a b.wav" "Z:\tmp\a b.mp3")",
+                  R"("/bin/true" -V2 "/tmp/a b.wav" "/tmp/a b.mp3")");
 }
 BENCHMARK(BM_TwoThousandWindowsPathLines)->Unit(benchmark::kMillisecond)->Iterations(3);
 

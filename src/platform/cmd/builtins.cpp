@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/cmd/argument_paths.h"
+#include "platform/cmd/cmd_text.h"
 #include "platform/cmd/command_line_split.h"
 #include "platform/cmd/line_parser.h"
 #include "platform/posix/windows_paths.h"
@@ -17,20 +18,6 @@
 namespace cadenzor::cmd {
 
 namespace {
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view TrimBlanks(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-    return text;
-}
-
-bool SameWord(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
 
 Outcome Echo(ShellState& state, std::string_view arguments, StdHandles io) {
     const std::string_view trimmed = TrimBlanks(arguments);

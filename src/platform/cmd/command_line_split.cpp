@@ -1,14 +1,8 @@
 #include "platform/cmd/command_line_split.h"
 
+#include "platform/cmd/cmd_text.h"
+
 namespace cadenzor::cmd {
-
-namespace {
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-}  // namespace
 
 std::vector<std::string> SplitCommandLine(std::string_view line) {
     std::vector<std::string> argv;

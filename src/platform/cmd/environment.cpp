@@ -1,16 +1,11 @@
 #include "platform/cmd/environment.h"
 
-#include <strings.h>
-
+#include "platform/cmd/cmd_text.h"
 #include "platform/posix/windows_paths.h"
 
 namespace cadenzor::cmd {
 
 namespace {
-
-bool SameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
 
 std::vector<std::string> SplitAt(std::string_view text, char separator) {
     std::vector<std::string> parts;
@@ -63,14 +58,14 @@ Environment Environment::FromPosix(const char* const* block) {
 
 std::optional<std::string> Environment::Get(std::string_view name) const {
     for (const auto& [key, value] : variables_) {
-        if (SameName(key, name)) return value;
+        if (SameWord(key, name)) return value;
     }
     return std::nullopt;
 }
 
 void Environment::Set(std::string_view name, std::string value) {
     for (auto it = variables_.begin(); it != variables_.end(); ++it) {
-        if (!SameName(it->first, name)) continue;
+        if (!SameWord(it->first, name)) continue;
         if (value.empty()) {
             variables_.erase(it);
         } else {
@@ -89,7 +84,7 @@ std::vector<std::string> Environment::PosixBlock() const {
     std::vector<std::string> block;
     block.reserve(variables_.size());
     for (const auto& [name, value] : variables_) {
-        if (SameName(name, "PATH")) {
+        if (SameWord(name, "PATH")) {
             std::string joined;
             for (const std::string& folder : PosixFolders(value)) {
                 if (!joined.empty()) joined += ':';

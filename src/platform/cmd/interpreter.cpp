@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "platform/cmd/argument_paths.h"
+#include "platform/cmd/cmd_text.h"
 #include "platform/cmd/command_line_split.h"
 #include "platform/cmd/percent_expansion.h"
 #include "platform/cmd/program_search.h"
@@ -19,14 +20,6 @@ namespace cadenzor::cmd {
 namespace {
 
 constexpr int kNotRecognised = 9009;
-
-bool SameWord(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
 
 std::string NotRecognised(const std::string& name) {
     return "'" + name + "' is not recognized as an internal or external command,\n"

@@ -1,12 +1,10 @@
 #include "platform/cmd/line_parser.h"
 
+#include "platform/cmd/cmd_text.h"
+
 namespace cadenzor::cmd {
 
 namespace {
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
 
 bool IsOperator(char c) {
     return c == '&' || c == '|' || c == '<' || c == '>';
