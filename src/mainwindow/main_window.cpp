@@ -1,5 +1,6 @@
 #include "mainwindow/main_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QFont>
@@ -27,10 +28,21 @@ namespace {
 
 QString Text(std::string_view text) { return FromAnsi(std::string(text)); }
 
+// Fonts with the same metrics where the designed ones are not installed,
+// so that captions fit the designed sizes.
+constexpr std::pair<std::string_view, std::string_view> kFontFallbacks[] = {
+    {"MS Sans Serif", "Liberation Sans"},
+    {"Courier New", "Liberation Mono"},
+    {"Times New Roman", "Liberation Serif"},
+};
+
 QFont FontFor(const FontDesign& design, const QFont& base) {
     QFont font = base;
     if (!design.family.empty()) {
-        font.setFamily(Text(design.family));
+        QStringList families = {Text(design.family)};
+        for (const auto& [designed, fallback] : kFontFallbacks)
+            if (designed == design.family) families << Text(fallback);
+        font.setFamilies(families);
         font.setPointSizeF(design.pointSize);
         font.setBold(design.bold);
     }
@@ -67,7 +79,8 @@ constexpr std::string_view kWideDropDownBoxes[] = {"cmblame", "cmbtag"};
 frmMain::frmMain(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(Text(kMainWindowCaption));
-    setFont(FontFor(kFormFont, font()));
+    // Every form of the system is designed in this font, the dialogs too.
+    QApplication::setFont(FontFor(kFormFont, QApplication::font()));
     setMinimumSize(TwipsToPixels(kDesignClientWidth), TwipsToPixels(kDesignClientHeight));
     resize(TwipsToPixels(kDesignClientWidth), TwipsToPixels(kDesignClientHeight));
     BuildControls();
