@@ -69,6 +69,7 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose, false);
+    UseDesignFont(this);
     FixClientSizeTwips(this, kClientWidth, kClientHeight);
     setMouseTracking(true);
 
@@ -80,8 +81,8 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
         label->installEventFilter(this);
         descriptions_[d.element] = label;
     }
-    QFont bold(QStringLiteral("MS Sans Serif"));
-    bold.setPointSizeF(8.25);
+    QFont bold = font();  // MS Sans Serif 8.25 pt where it exists, the design font's size anyway
+    bold.setFamilies({QStringLiteral("MS Sans Serif"), font().family()});
     bold.setBold(true);
     descriptions_[kName]->setFont(bold);
     descriptions_[kBy]->setStyleSheet(QStringLiteral("color: black;"));

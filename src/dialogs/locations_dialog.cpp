@@ -42,6 +42,7 @@ LocationsDialog::LocationsDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Locations"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
+    UseDesignFont(this);
     FixClientSizeTwips(this, kClientWidth, kClientHeight);
 
     tabs_ = new QTabBar(this);

@@ -50,6 +50,7 @@ OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Options"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
+    UseDesignFont(this);
     FixClientSizeTwips(this, kClientWidth, kClientHeight);
 
     BuildGeneral();

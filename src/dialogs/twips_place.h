@@ -2,6 +2,7 @@
 
 // Places controls by the dialogs' design coordinates in twips.
 
+#include <QFont>
 #include <QWidget>
 
 #include "mainwindow/twips.h"
@@ -16,6 +17,14 @@ inline void PlaceTwips(QWidget* widget, int left, int top, int width, int height
 inline void PlaceTwipsSized(QWidget* widget, int left, int top) {
     widget->adjustSize();
     widget->move(TwipsToPixels(left), TwipsToPixels(top));
+}
+
+// The dialogs are designed for an 8-point system font at 96 dots per inch,
+// 11 pixels high; captions fit their places only at that size.
+inline void UseDesignFont(QWidget* window) {
+    QFont font = window->font();
+    font.setPixelSize(11);
+    window->setFont(font);
 }
 
 // A fixed client size; applying it again undoes a restored size.
