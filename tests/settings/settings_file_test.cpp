@@ -132,6 +132,27 @@ TEST_F(SettingsFile, RewriteKeepsPermissionsAndFollowsSymbolicLinks) {
     EXPECT_EQ(info.st_mode & 0777, 0640u);
 }
 
+// Tests count the calls a store makes; a single value must not show up as a
+// batch in a derived platform.
+TEST_F(SettingsFile, SingleCallsDoNotGoThroughBatchOverrides) {
+    struct Counting : AppFolderPlatform {
+        using AppFolderPlatform::AppFolderPlatform;
+        int batches = 0;
+        std::vector<std::string> GetPrivateProfileStrings(const std::vector<ProfileKey>& keys, std::size_t n,
+                                                          const std::string& f) override {
+            ++batches;
+            return PosixPlatform::GetPrivateProfileStrings(keys, n, f);
+        }
+        bool WritePrivateProfileStrings(const std::vector<ProfileEntry>& entries, const std::string& f) override {
+            ++batches;
+            return PosixPlatform::WritePrivateProfileStrings(entries, f);
+        }
+    } counting(temp.Windows());
+    WriteSetting(counting, "S", "k", "v");
+    EXPECT_EQ(ReadSetting(counting, "S", "k"), "v");
+    EXPECT_EQ(counting.batches, 0);
+}
+
 TEST_F(SettingsFile, PosixFormFileNameWorksToo) {
     const std::string file = temp.Posix("posix.ini");
     EXPECT_TRUE(WriteSetting(platform, "S", "k", "v", file));

@@ -44,12 +44,14 @@ ProfileText LoadProfile(const std::string& posixPath) {
 
 std::string PosixPlatform::GetPrivateProfileString(const std::string& section, const std::string& key,
                                                    std::size_t bufferSize, const std::string& file) {
-    return GetPrivateProfileStrings({{section, key}}, bufferSize, file).front();
+    // Qualified, so that a derived platform's batch override is not called
+    // (and counted) for a single value.
+    return PosixPlatform::GetPrivateProfileStrings({{section, key}}, bufferSize, file).front();
 }
 
 bool PosixPlatform::WritePrivateProfileString(const std::string& section, const std::string& key,
                                               const std::string& value, const std::string& file) {
-    return WritePrivateProfileStrings({{section, key, value}}, file);
+    return PosixPlatform::WritePrivateProfileStrings({{section, key, value}}, file);
 }
 
 std::vector<std::string> PosixPlatform::GetPrivateProfileStrings(const std::vector<ProfileKey>& keys,
