@@ -7,6 +7,8 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 build="$top/build/windows"
+# The native build that holds cadenzor-cmd (scripts/test.sh makes it).
+native="${CADENZOR_NATIVE_BUILD:-$top/build/test}"
 wine_dir=/usr/lib/wine
 
 export WINEPREFIX="$build/wineprefix"
@@ -30,3 +32,10 @@ trap stop_wineserver EXIT
 
 echo "== Windows tests under Wine"
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
+
+echo "== Wine's cmd and cadenzor-cmd on the same job scripts"
+if [ ! -f "$native/build.ninja" ]; then
+  cmake -S "$top" -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCADENZOR_GUI=OFF >/dev/null
+fi
+cmake --build "$native" -j "$jobs" --target cadenzor-cmd arglog interpreter_cases
+bash "$top/tests/windows/compare_interpreters.sh" "$native" "$build"
