@@ -81,8 +81,7 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
         label->installEventFilter(this);
         descriptions_[d.element] = label;
     }
-    QFont bold = font();  // MS Sans Serif 8.25 pt where it exists, the design font's size anyway
-    bold.setFamilies({QStringLiteral("MS Sans Serif"), font().family()});
+    QFont bold = font();
     bold.setBold(true);
     descriptions_[kName]->setFont(bold);
     descriptions_[kBy]->setStyleSheet(QStringLiteral("color: black;"));

@@ -19,10 +19,12 @@ inline void PlaceTwipsSized(QWidget* widget, int left, int top) {
     widget->move(TwipsToPixels(left), TwipsToPixels(top));
 }
 
-// The dialogs are designed for an 8-point system font at 96 dots per inch,
-// 11 pixels high; captions fit their places only at that size.
+// The dialogs are designed in MS Sans Serif 8 pt at 96 dots per inch, 11
+// pixels high; Liberation Sans has the same metrics where it is missing.
+// Captions fit their places only in that font.
 inline void UseDesignFont(QWidget* window) {
     QFont font = window->font();
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")});
     font.setPixelSize(11);
     window->setFont(font);
 }
