@@ -1,5 +1,7 @@
 #include "settings/profile_text.h"
 
+#include <algorithm>
+
 #include "jobscript/text_helpers.h"
 
 namespace cadenzor {
