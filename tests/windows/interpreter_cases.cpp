@@ -7,7 +7,6 @@
 // logging program under each default program name), WORK\src the sources,
 // WORK\out the output folder, WORK\tmp the temporary folder.
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -179,8 +178,8 @@ int main(int argc, char** argv) {
     root = argv[2];
     int number = 0;
     for (const InterpreterCase& c : Cases()) {
-        char id[8];
-        std::snprintf(id, sizeof id, "%02d", ++number);
+        ++number;
+        const std::string id = (number < 10 ? "0" : "") + std::to_string(number);
         const JobOutcome outcome = BuildJobScript(c.record);
         if (outcome.Refused()) {
             std::cerr << c.name << ": refused: " << outcome.refusal->message << "\n";
