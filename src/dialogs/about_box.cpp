@@ -1,6 +1,7 @@
 #include "dialogs/about_box.h"
 
 #include <QBitmap>
+#include <QCloseEvent>
 #include <QCursor>
 #include <QEvent>
 #include <QLabel>
@@ -100,10 +101,7 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     ok_->setObjectName(QStringLiteral("cmdOK"));
     ok_->setDefault(true);
     PlaceTwips(ok_, 501, 1440, 900, 345);
-    connect(ok_, &QPushButton::clicked, this, [this] {
-        accept();
-        if (MainWindowLink* link = CurrentMainWindowLink()) link->FocusFileList();
-    });
+    connect(ok_, &QPushButton::clicked, this, &AboutBox::reject);
 
     // Creation, in order: "On top", centred on the main window, the version.
     MainWindowLink* link = CurrentMainWindowLink();
@@ -138,6 +136,20 @@ bool AboutBox::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+// OK, Enter and Esc close the box and hand the focus back to the file list;
+// the close box only closes it.
+void AboutBox::reject() {
+    const bool byButtonOrKey = !closedByBox_;
+    closedByBox_ = false;
+    QDialog::reject();
+    if (MainWindowLink* link = byButtonOrKey ? CurrentMainWindowLink() : nullptr) link->FocusFileList();
+}
+
+void AboutBox::closeEvent(QCloseEvent* event) {
+    closedByBox_ = true;
+    QDialog::closeEvent(event);
 }
 
 void AboutBox::mouseMoveEvent(QMouseEvent* event) {

@@ -29,7 +29,10 @@ public:
     QLabel* Version() const { return version_; }
     QPushButton* OkButton() const { return ok_; }
 
+    void reject() override;  // Esc closes like OK
+
 protected:
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
@@ -37,6 +40,7 @@ private:
     QLabel* descriptions_[4] = {};
     QLabel* version_ = nullptr;
     QPushButton* ok_ = nullptr;
+    bool closedByBox_ = false;
 };
 
 }  // namespace cadenzor

@@ -89,7 +89,7 @@ TEST_F(AboutBoxTest, LinksOpenThroughTheShellAndShowTheHand) {
     EXPECT_TRUE(box.isVisible());
 }
 
-TEST_F(AboutBoxTest, OkClosesAndHandsTheFocusBack) {
+TEST_F(AboutBoxTest, OkAndEscapeCloseAndHandTheFocusBack) {
     main.onTop = true;
     AboutBox box(main.Window());
     EXPECT_TRUE(box.windowFlags() & Qt::WindowStaysOnTopHint);
@@ -97,6 +97,14 @@ TEST_F(AboutBoxTest, OkClosesAndHandsTheFocusBack) {
     box.OkButton()->click();
     EXPECT_FALSE(box.isVisible());
     EXPECT_EQ(main.focusRequests, 1);
+    box.show();
+    QTest::keyClick(&box, Qt::Key_Escape);
+    EXPECT_FALSE(box.isVisible());
+    EXPECT_EQ(main.focusRequests, 2);
+    box.show();
+    box.close();
+    EXPECT_FALSE(box.isVisible());
+    EXPECT_EQ(main.focusRequests, 2);
 }
 
 TEST_F(AboutBoxTest, EveryDialogRendersToAPicture) {
