@@ -135,6 +135,11 @@ TEST_F(Win32PlatformTest, StartsAScriptWhosePathHasBlanks) {
     ASSERT_TRUE(platform.MakeSureDirectoryPathExists(dir));
     const std::string marker = folder + "ran.txt";
     ASSERT_TRUE(platform.WriteFile(dir + "go.bat", "@echo off\r\necho ran>\"" + marker + "\"\r\n", false));
+    // Unquoted, the command line would be read as the program ...\my.exe with
+    // the argument dir\go.bat: plant the logging program there.
+    const std::string plantedLog = folder + "planted.txt";
+    ASSERT_TRUE(CopyFileA((platform.ExecutableFolder() + "\\arglog.exe").c_str(), (folder + "my.exe").c_str(), FALSE));
+    SetEnvironmentVariableA("ARGLOG_FILE", plantedLog.c_str());
 
     for (bool idle : {true, false}) {
         SCOPED_TRACE(idle ? "idle" : "normal");
@@ -145,6 +150,8 @@ TEST_F(Win32PlatformTest, StartsAScriptWhosePathHasBlanks) {
     DeleteFileA(marker.c_str());
     ASSERT_TRUE(platform.StartHidden(dir + "go.bat"));
     EXPECT_EQ(AwaitFile(marker), std::optional<std::string>("ran\r\n"));
+    EXPECT_FALSE(platform.ReadFile(plantedLog).has_value()) << "the planted program ran";
+    SetEnvironmentVariableA("ARGLOG_FILE", nullptr);
 }
 
 TEST_F(Win32PlatformTest, ReportsAScriptThatCannotStart) {
