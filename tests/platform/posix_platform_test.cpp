@@ -23,16 +23,19 @@ TEST(PosixPlatform, FindFilesMarksFoldersAndDotFiles) {
     temp.Write("Song.WAV", "");
     temp.Write(".hidden.wav", "");
     temp.MakeFolder("dir.wav");
+    std::filesystem::create_directory_symlink(temp.Posix("dir.wav"), temp.Posix("link.wav"));
     PosixPlatform platform;
     std::vector<FoundEntry> found = platform.FindFiles(temp.Windows("*.wav"));
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
-    ASSERT_EQ(found.size(), 3u);
+    ASSERT_EQ(found.size(), 4u);
     EXPECT_EQ(found[0].name, ".hidden.wav");
     EXPECT_TRUE(found[0].hidden);
     EXPECT_EQ(found[1].name, "Song.WAV");
     EXPECT_FALSE(found[1].hidden || found[1].directory || found[1].system);
     EXPECT_EQ(found[2].name, "dir.wav");
     EXPECT_TRUE(found[2].directory);
+    EXPECT_EQ(found[3].name, "link.wav");
+    EXPECT_TRUE(found[3].directory);
 
     EXPECT_TRUE(platform.FindFiles(temp.Windows() + "\\").empty());
     EXPECT_TRUE(platform.FindFiles("C:\\*.*").empty());

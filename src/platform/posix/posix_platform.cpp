@@ -115,7 +115,10 @@ std::vector<FoundEntry> PosixPlatform::FindFiles(const std::string& pattern) {
         if (!posix::MatchesWildcard(namePattern, name)) continue;
         FoundEntry f;
         f.name = name;
-        f.directory = IsPosixFolder(folder + name);
+        // The entry's type saves a stat, except for links (which count as
+        // what they point to) and file systems that do not report it.
+        f.directory = entry->d_type == DT_DIR ||
+                      ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) && IsPosixFolder(folder + name));
         f.hidden = name.front() == '.' && name != "." && name != "..";
         found.push_back(std::move(f));
     }
