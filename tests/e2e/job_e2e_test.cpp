@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -124,6 +125,21 @@ protected:
         return status;
     }
 
+    // A compressed source of half a second, made by the format's own encoder.
+    void MakeSource(const fs::path& path) {
+        const std::string tone = (root_ / "tmp" / "tone.wav").string();
+        WriteWav(tone);
+        std::string ext = path.extension().string();
+        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+        const std::vector<std::string> argv =
+            ext == ".flac"  ? std::vector<std::string>{"flac", "-s", "-f", "-o", path.string(), tone}
+            : ext == ".ogg" ? std::vector<std::string>{"oggenc", "-Q", "-o", path.string(), tone}
+            : ext == ".spx" ? std::vector<std::string>{"speexenc", tone, path.string()}
+            : ext == ".wv"  ? std::vector<std::string>{"wavpack", "-q", "-y", tone, "-o", path.string()}
+                            : std::vector<std::string>{"lame", "--quiet", tone, path.string()};
+        ASSERT_EQ(RunTool(argv), 0) << path;
+    }
+
     // A WAV file as the back-end tools expect: RIFF header and some data.
     static bool LooksLikeWav(const fs::path& path) {
         std::ifstream file(path, std::ios::binary);
@@ -199,13 +215,7 @@ TEST_P(DecodeTest, DecodesToWav) {
     for (const char* program : c.programs) {
         if (!Installed(program)) GTEST_SKIP() << program << " is not installed";
     }
-    WriteWav(root_ / "tmp" / "tone.wav");
-    const std::string source = Music(c.source).string();
-    if (fs::path(source).extension() == ".flac") {
-        ASSERT_EQ(RunTool({"flac", "-s", "-o", source, (root_ / "tmp" / "tone.wav").string()}), 0);
-    } else {
-        ASSERT_EQ(RunTool({"lame", "--quiet", (root_ / "tmp" / "tone.wav").string(), source}), 0);
-    }
+    MakeSource(Music(c.source));
     ASSERT_EQ(RunJob(Record(c.codec, c.options, {c.source}, c.outputFolder)), 0);
     const fs::path wav = (c.outputFolder ? root_ / "out" : root_ / "music") / "a.wav";
     EXPECT_TRUE(LooksLikeWav(wav)) << wav;
@@ -217,12 +227,18 @@ INSTANTIATE_TEST_SUITE_P(Decoders, DecodeTest,
                                          DecodeCase{"LAME", "--decode", "a.mp3", true, {"lame"}},
                                          DecodeCase{"LAME", "--decode", "a.mp3", false, {"lame"}},
                                          DecodeCase{"MAD", "", "a.mp3", true, {"lame", "madplay"}},
-                                         DecodeCase{"MAD", "", "a.mp3", false, {"lame", "madplay"}}));
+                                         DecodeCase{"MAD", "", "a.mp3", false, {"lame", "madplay"}},
+                                         // oggdec writes beside the source; the move line fetches it.
+                                         DecodeCase{"Ogg Vorbis decoder", "", "a.ogg", true, {"oggenc", "oggdec"}},
+                                         DecodeCase{"Ogg Vorbis decoder", "", "a.ogg", false, {"oggenc", "oggdec"}},
+                                         DecodeCase{"Speex decoder", "", "a.spx", true, {"speexenc", "speexdec"}},
+                                         // Debian's wvunpack 5 takes a second name as another input,
+                                         // so only the form without an output folder can run.
+                                         DecodeCase{"WavPack decoder", "", "a.wv", false, {"wavpack", "wvunpack"}}));
 
 TEST_F(JobTest, TranscodesFlacToMp3ThroughAPipe) {
     REQUIRE_PROGRAMS("flac", "lame");
-    WriteWav(root_ / "tmp" / "tone.wav");
-    ASSERT_EQ(RunTool({"flac", "-s", "-o", Music("a.flac").string(), (root_ / "tmp" / "tone.wav").string()}), 0);
+    MakeSource(Music("a.flac"));
     JobRecord record = Record("LAME", "-V5", {"a.flac"}, true);
     record.transcodeMode = TranscodeMode::Pipe;
     ASSERT_EQ(RunJob(record), 0);
@@ -234,8 +250,7 @@ TEST_F(JobTest, TranscodesFlacToMp3ThroughAPipe) {
 // brings it to the output folder, where FLAC reads it and del removes it.
 TEST_F(JobTest, TranscodesOggToFlacThroughAnIntermediateWavInTheOutputFolder) {
     REQUIRE_PROGRAMS("oggenc", "oggdec", "flac");
-    WriteWav(root_ / "tmp" / "tone.wav");
-    ASSERT_EQ(RunTool({"oggenc", "-Q", "-o", Music("a.ogg").string(), (root_ / "tmp" / "tone.wav").string()}), 0);
+    MakeSource(Music("a.ogg"));
     JobRecord record = Record("FLAC", "", {"a.ogg"}, true);
     record.transcodeMode = TranscodeMode::Intermediate;
     record.pipeSelected = false;
@@ -248,10 +263,9 @@ TEST_F(JobTest, TranscodesOggToFlacThroughAnIntermediateWavInTheOutputFolder) {
 
 TEST_F(JobTest, DeletesASourceOnlyWhenItsBackEndSucceeded) {
     REQUIRE_PROGRAMS("flac");
-    WriteWav(root_ / "tmp" / "tone.wav");
-    ASSERT_EQ(RunTool({"flac", "-s", "-o", Music("good.flac").string(), (root_ / "tmp" / "tone.wav").string()}), 0);
+    MakeSource(Music("good.flac"));
     std::ofstream(Music("broken.flac"), std::ios::binary) << "this is no FLAC stream";
-    ASSERT_EQ(RunTool({"flac", "-s", "-o", Music("later.flac").string(), (root_ / "tmp" / "tone.wav").string()}), 0);
+    MakeSource(Music("later.flac"));
     JobRecord record = Record("FLAC", "-d", {"good.flac", "broken.flac", "later.flac"}, true);
     record.deleteSources = true;
     RunJob(record);
@@ -277,10 +291,7 @@ TEST_F(JobTest, DeletesEncodedWavSources) {
 // as a Windows program would.
 TEST_F(JobTest, Mp3GainWorksOverAnInputFolder) {
     REQUIRE_PROGRAMS("lame", "mp3gain");
-    WriteWav(root_ / "tmp" / "tone.wav");
-    for (const char* name : {"one.mp3", "two & three.MP3"}) {
-        ASSERT_EQ(RunTool({"lame", "--quiet", (root_ / "tmp" / "tone.wav").string(), Music(name).string()}), 0);
-    }
+    for (const char* name : {"one.mp3", "two & three.MP3"}) MakeSource(Music(name));
     const auto sizeBefore = fs::file_size(Music("one.mp3"));
     const auto otherBefore = fs::file_size(Music("two & three.MP3"));
     JobRecord record = Record("MP3Gain", "", {}, false);
@@ -291,6 +302,23 @@ TEST_F(JobTest, Mp3GainWorksOverAnInputFolder) {
     // mp3gain stores its analysis in a tag at the end of each file.
     EXPECT_GT(fs::file_size(Music("one.mp3")), sizeBefore);
     EXPECT_GT(fs::file_size(Music("two & three.MP3")), otherBefore);
+}
+
+// The quoted pattern carries the folder; Windows programs expand it
+// themselves, so the interpreter does it for vorbisgain.
+TEST_F(JobTest, VorbisGainWorksOverAnInputFolder) {
+    REQUIRE_PROGRAMS("oggenc", "vorbisgain");
+    for (const char* name : {"one.ogg", "two & three.OGG"}) MakeSource(Music(name));
+    const auto sizeBefore = fs::file_size(Music("one.ogg"));
+    const auto otherBefore = fs::file_size(Music("two & three.OGG"));
+    JobRecord record = Record("VorbisGain", "", {}, false);
+    record.inputBoxShown = true;
+    record.inputFolderTicked = true;
+    record.folderText = WindowsFolder(root_ / "music");
+    ASSERT_EQ(RunJob(record), 0);
+    // vorbisgain writes its results as comments into each file.
+    EXPECT_NE(fs::file_size(Music("one.ogg")), sizeBefore);
+    EXPECT_NE(fs::file_size(Music("two & three.OGG")), otherBefore);
 }
 
 TEST_F(JobTest, SourceNamesWithSpecialCharactersReachTheBackEnd) {
