@@ -213,10 +213,7 @@ void Interpreter::RunJoined(const Pipeline& pipeline) {
         const std::size_t openedBefore = opened.size();
         if (!Redirect(command.redirections, io, opened, state_)) {
             levels[i] = 1;
-            continue;
-        }
-        const CommandWord word = IdentifyCommand(command.text);
-        if (word.kind == CommandWord::Kind::External && !command.text.empty()) {
+        } else if (IdentifyCommand(command.text).kind == CommandWord::Kind::External && !command.text.empty()) {
             processes[i] = StartExternal(command.text, io);
             if (processes[i] < 0) levels[i] = state_.errorLevel;
         } else {
@@ -229,7 +226,7 @@ void Interpreter::RunJoined(const Pipeline& pipeline) {
             });
             if (processes[i] < 0) levels[i] = 1;
         }
-        // The child has its own copies now.
+        // The started process has its own copies of the redirected files.
         for (std::size_t k = openedBefore; k < opened.size(); ++k) close(opened[k]);
         opened.resize(openedBefore);
     }
