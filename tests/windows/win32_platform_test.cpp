@@ -1,50 +1,18 @@
 // The Win32 platform against the real API (run under Wine on Debian).
 
-#include <gtest/gtest.h>
-
-#include "platform/win32/win32_api.h"
-
 #include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
 
 #include "jobscript/os_facts.h"
-#include "platform/win32/win32_platform.h"
+#include "windows/win32_test_folder.h"
 
 namespace cadenzor {
 namespace {
 
-// A fresh folder below the temporary folder, removed with its files.
-class Win32PlatformTest : public ::testing::Test {
+class Win32PlatformTest : public Win32TestFolder {
 protected:
-    void SetUp() override {
-        const std::string temp = platform.GetTempPath();
-        ASSERT_FALSE(temp.empty());
-        folder = temp + "cadenzor-test-" + std::to_string(GetCurrentProcessId()) + "\\";
-        ASSERT_TRUE(platform.MakeSureDirectoryPathExists(folder));
-    }
-    void TearDown() override { RemoveTree(folder); }
-
-    static void RemoveTree(const std::string& dir) {
-        WIN32_FIND_DATAA data;
-        HANDLE search = FindFirstFileA((dir + "*").c_str(), &data);
-        if (search != INVALID_HANDLE_VALUE) {
-            do {
-                const std::string name = data.cFileName;
-                if (name == "." || name == "..") continue;
-                if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                    RemoveTree(dir + name + "\\");
-                } else {
-                    SetFileAttributesA((dir + name).c_str(), FILE_ATTRIBUTE_NORMAL);
-                    DeleteFileA((dir + name).c_str());
-                }
-            } while (FindNextFileA(search, &data));
-            FindClose(search);
-        }
-        RemoveDirectoryA(dir.c_str());
-    }
-
     // Waits up to ten seconds for a file that a started script writes.
     std::optional<std::string> AwaitFile(const std::string& path) {
         for (int i = 0; i < 200; ++i) {
@@ -54,8 +22,6 @@ protected:
         return std::nullopt;
     }
 
-    Win32Platform platform;
-    std::string folder;
 };
 
 TEST_F(Win32PlatformTest, TempPathEndsInOneBackslash) {
