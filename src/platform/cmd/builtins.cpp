@@ -47,7 +47,7 @@ Outcome Chcp(ShellState& state, std::string_view arguments, StdHandles io) {
 }
 
 Outcome Title(ShellState&, std::string_view arguments, StdHandles io) {
-    if (isatty(io.out)) WriteText(io.out, "\033]0;" + std::string(arguments) + "\007");
+    if (isatty(io.out)) WriteText(io.out, "\033]0;" + std::string(TrimBlanks(arguments)) + "\007");
     return {};
 }
 

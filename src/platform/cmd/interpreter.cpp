@@ -85,9 +85,11 @@ std::vector<std::string> SplitScriptLines(std::string_view text) {
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
         if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.emplace_back(line);
+        // cmd drops every carriage return of a line, not only the one before
+        // the line feed.
+        std::string line(text.substr(start, end - start));
+        std::erase(line, '\r');
+        lines.push_back(std::move(line));
         start = end + 1;
     }
     return lines;

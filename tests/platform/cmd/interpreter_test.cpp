@@ -1,8 +1,13 @@
 #include "platform/cmd/interpreter.h"
 
 #include <gtest/gtest.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include "script_fixture.h"
+
+extern char** environ;
 
 namespace cadenzor::cmd {
 namespace {
@@ -36,6 +41,7 @@ TEST_F(InterpreterTest, LfScriptsRunLikeCrLfScripts) {
     EXPECT_EQ(Run(lf).out, "one\ntwo\n");
     EXPECT_EQ(Run(crlf).out, "one\ntwo\n");
     EXPECT_EQ(Run("@echo off\necho no final line end").out, "no final line end\n");
+    EXPECT_EQ(Run("@echo off\r\necho a\rb\r\r\n").out, "ab\n");
 }
 
 TEST_F(InterpreterTest, ProgramsSetTheErrorlevel) {
@@ -252,6 +258,28 @@ TEST_F(InterpreterTest, ExitEndsTheScriptWithItsLevel) {
     const ScriptResult r = Run(Crlf({"@echo off", "exit /b 3", "echo not reached"}));
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.errorLevel, 3);
+}
+
+// With a terminal, title and cls send their escape sequences and pause waits
+// for one key.
+TEST(InterpreterTerminalTest, TitleClsAndPauseUseTheTerminal) {
+    int master = -1, terminal = -1;
+    ASSERT_EQ(openpty(&master, &terminal, nullptr, nullptr, nullptr), 0);
+    termios settings {};
+    ASSERT_EQ(tcgetattr(terminal, &settings), 0);
+    settings.c_lflag &= static_cast<tcflag_t>(~ECHO);  // so that the key typed below is not shown
+    ASSERT_EQ(tcsetattr(terminal, TCSANOW, &settings), 0);
+    ASSERT_EQ(write(master, "k", 1), 1);  // the key pause waits for
+    Interpreter interpreter(Environment::FromPosix(environ), StdHandles{terminal, terminal, terminal});
+    interpreter.RunScript("@echo off\r\ntitle  Cadenzor LAME\r\ncls\r\npause\r\necho done\r\n");
+    close(terminal);
+    std::string shown;
+    char buffer[256];
+    ssize_t got = 0;
+    while ((got = read(master, buffer, sizeof buffer)) > 0) shown.append(buffer, static_cast<std::size_t>(got));
+    close(master);
+    // The terminal turns "\n" into "\r\n" on output.
+    EXPECT_EQ(shown, "\033]0;Cadenzor LAME\007\033[H\033[2J\033[3JPress any key to continue . . . \r\ndone\r\n");
 }
 
 }  // namespace
