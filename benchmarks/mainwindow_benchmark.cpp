@@ -1,0 +1,117 @@
+// The main window's costs, headless: start-up to the shown window against a
+// bare Qt window started the same way (a fresh process each time), a drop
+// of a folder of 20,000 files, and saving plus restoring all three forms.
+
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <QApplication>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "dialogs/dialog_settings.h"
+#include "dialogs/locations_dialog.h"
+#include "dialogs/options_dialog.h"
+#include "mainwindow/file_list_view.h"
+#include "mainwindow/main_window.h"
+#include "platform/posix/posix_platform.h"
+#include "platform/qt/ansi_text.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs the probe once; the seconds from spawning to its exit.
+double RunProbe(const char* mode) {
+    const std::string probe = CADENZOR_PROBE_PATH;
+    char* argv[] = {const_cast<char*>(probe.c_str()), const_cast<char*>(mode), nullptr};
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, probe.c_str(), nullptr, nullptr, argv, environ) != 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void StartupToShownWindow(benchmark::State& state, const char* mode) {
+    for (auto _ : state) state.SetIterationTime(RunProbe(mode));
+}
+BENCHMARK_CAPTURE(StartupToShownWindow, bare_qt_window, "bare")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(StartupToShownWindow, cadenzor_main_window, "main")->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The main window against a temporary app folder.
+class AppFolderPlatform : public cadenzor::PosixPlatform {
+public:
+    std::string folder;
+    std::string ExecutableFolder() override { return folder; }
+};
+
+struct Session {
+    fs::path root = fs::temp_directory_path() / ("cadenzor-bench-" + std::to_string(::getpid()));
+    AppFolderPlatform platform;
+    std::unique_ptr<cadenzor::frmMain> window;
+
+    Session() {
+        fs::create_directories(root / "app");
+        platform.folder = platform.FromNativePath((root / "app").string());
+        cadenzor::SetCurrentPlatform(&platform);
+        window = std::make_unique<cadenzor::frmMain>();
+        window->Load();
+        window->show();
+        QApplication::processEvents();
+    }
+    ~Session() {
+        window.reset();
+        cadenzor::UnloadOptions();
+        cadenzor::UnloadLocations();
+        cadenzor::SetCurrentPlatform(nullptr);
+        std::error_code ignored;
+        fs::remove_all(root, ignored);
+    }
+};
+
+void DropFolderOf20000Files(benchmark::State& state) {
+    Session session;
+    const fs::path folder = session.root / "drop";
+    fs::create_directories(folder);
+    for (int i = 0; i < 20000; ++i) std::ofstream(folder / ("track" + std::to_string(i) + ".wav"));
+    const QStringList dropped = {cadenzor::FromAnsi(folder.string())};
+    for (auto _ : state) {
+        session.window->ClearFiles();
+        session.window->AddDroppedPaths(dropped);
+        QApplication::processEvents();
+    }
+    if (session.window->FileList()->topLevelItemCount() != 20000) state.SkipWithError("files missing");
+}
+BENCHMARK(DropFolderOf20000Files)->Unit(benchmark::kMillisecond);
+
+void SaveAndRestoreAllThreeForms(benchmark::State& state) {
+    Session session;
+    for (auto _ : state) {
+        cadenzor::SaveFormState(*session.window);
+        cadenzor::SaveFormState(cadenzor::Locations());
+        cadenzor::SaveFormState(cadenzor::Options());
+        cadenzor::RestoreFormState(*session.window);
+        cadenzor::RestoreFormState(cadenzor::Locations());
+        cadenzor::RestoreFormState(cadenzor::Options());
+    }
+}
+BENCHMARK(SaveAndRestoreAllThreeForms)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
