@@ -3,6 +3,9 @@
 #include <csignal>
 #include <filesystem>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -94,6 +97,26 @@ TEST_F(SettingsFile, BatchFormsGiveTheSameFileAndValuesAsSingleCalls) {
 TEST_F(SettingsFile, UnwritablePlacesReportFailure) {
     EXPECT_FALSE(WriteSetting(platform, "S", "k", "v", "C:\\Cadenzor.ini"));
     EXPECT_FALSE(WriteSetting(platform, "S", "k", "v", temp.Windows("missing\\Cadenzor.ini")));
+    temp.MakeFolder("folder.ini");
+    EXPECT_FALSE(WriteSetting(platform, "S", "k", "v", temp.Windows("folder.ini")));
+    EXPECT_TRUE(std::filesystem::is_directory(temp.Posix("folder.ini")));
+}
+
+// A file that exists but cannot be read (a socket here, since root reads any
+// regular file) must not be replaced by one holding just the new key.
+TEST_F(SettingsFile, UnreadableFileIsNotRewrittenFromNothing) {
+    int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string path = temp.Posix("Cadenzor.ini");
+    ASSERT_LT(path.size(), sizeof address.sun_path);
+    std::copy(path.begin(), path.end(), address.sun_path);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+
+    EXPECT_FALSE(WriteSetting(platform, "S", "k", "v"));
+    EXPECT_TRUE(std::filesystem::is_socket(path));
+    ::close(fd);
     EXPECT_EQ(ReadSetting(platform, "S", "k", "C:\\Cadenzor.ini"), "");
 }
 

@@ -69,7 +69,11 @@ bool PosixPlatform::WritePrivateProfileStrings(const std::vector<ProfileEntry>& 
                                                const std::string& file) {
     std::optional<std::string> path = posix::ToPosixPath(file);
     if (!path || path->empty()) return false;
-    ProfileText profile = LoadProfile(*path);
+    std::optional<std::string> text = posix::ReadWholeFile(*path);
+    // A file that exists but cannot be read is not rewritten from nothing:
+    // that would throw away every other setting in it.
+    if (!text && ::access(path->c_str(), F_OK) == 0) return false;
+    ProfileText profile(text.value_or(std::string()));
     bool changed = false;
     for (const ProfileEntry& e : entries) changed = profile.Set(e.section, e.key, e.value) || changed;
     return !changed || posix::ReplaceWholeFile(*path, profile.Text());
