@@ -5,8 +5,8 @@
 // (ARGLOG_FILE with ".cmdline" appended). It then writes one line to standard
 // output, creates every not yet existing file that an argument names below
 // ARGLOG_ROOT (as an encoder or decoder would write its output), and exits
-// with the code that ARGLOG_EXIT gives for its name ("lame.exe=1;flac.exe=3"),
-// else 0. On POSIX, where the interpreter hands programs POSIX paths, the
+// with the code that ARGLOG_EXIT gives for its name ("lame.exe=1;flac.exe=3")
+// or for a text that one of its arguments holds ("@bad=2"), else 0. On POSIX, where the interpreter hands programs POSIX paths, the
 // log shows a path below ARGLOG_ROOT in its Windows form below
 // ARGLOG_WINDOWS_ROOT, so that the two logs compare directly.
 
@@ -115,10 +115,26 @@ std::string AsLogged(const std::string& argument) {
 #endif
 }
 
-int ExitCodeFor(const std::string& name) {
-    const std::string table = ";" + Env("ARGLOG_EXIT");
-    const std::size_t at = table.find(";" + name + "=");
-    return at == std::string::npos ? 0 : std::atoi(table.c_str() + at + name.size() + 2);
+int ExitCodeFor(const std::string& name, const std::vector<std::string>& args) {
+    const std::string table = Env("ARGLOG_EXIT");
+    std::size_t start = 0;
+    while (start < table.size()) {
+        std::size_t end = table.find(';', start);
+        if (end == std::string::npos) end = table.size();
+        const std::string entry = table.substr(start, end - start);
+        start = end + 1;
+        const std::size_t equals = entry.rfind('=');
+        if (equals == std::string::npos) continue;
+        const std::string key = entry.substr(0, equals);
+        const int code = std::atoi(entry.c_str() + equals + 1);
+        if (key == name) return code;
+        if (key.starts_with("@")) {
+            for (std::size_t i = 1; i < args.size(); ++i) {
+                if (args[i].find(key.substr(1)) != std::string::npos) return code;
+            }
+        }
+    }
+    return 0;
 }
 
 std::string ReadStdin() {
@@ -174,5 +190,5 @@ int main([[maybe_unused]] int argc, [[maybe_unused]] char** argv) {
             std::fclose(out);
         }
     }
-    return ExitCodeFor(name);
+    return ExitCodeFor(name, args);
 }

@@ -91,6 +91,13 @@ std::vector<InterpreterCase> Cases() {
         cases.push_back(std::move(c));
     }
     {
+        InterpreterCase c{"each block deletes its own source only after success",
+                          BaseRecord("WavPack encoder", {"fail 1.wav", "ok 1.wav", "fail 2.wav", "ok 2.wav"}), "@fail=1",
+                          ""};
+        c.record.deleteSources = true;
+        cases.push_back(std::move(c));
+    }
+    {
         InterpreterCase c{"delete skipped after a high error level", BaseRecord("FLAC", {"a b.wav"}), "flac.exe=300",
                           "known: exit codes above 255 arrive cut to their low byte (300 as 44), under Wine as on POSIX"};
         c.record.deleteSources = true;
