@@ -13,9 +13,9 @@
 #include "dialogs/main_window_link.h"
 #include "dialogs/twips_place.h"
 #include "mainwindow/top_most.h"
-#include "settings/qt/stored_form.h"
 #include "platform/platform.h"
 #include "platform/qt/ansi_text.h"
+#include "settings/qt/stored_form.h"
 
 namespace cadenzor {
 namespace {
@@ -61,17 +61,12 @@ QCursor HandCursor() {
 }  // namespace
 
 std::string VersionText(int major, int minor, int revision) {
-    return "version " + std::to_string(major) + "." + std::to_string(minor) + std::to_string(revision) + "3 beta";
+    return "version " + std::to_string(major) + "." + std::to_string(minor) + std::to_string(revision) +
+           "3 beta";
 }
 
 AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("frmAbout"));
-    setWindowTitle(QStringLiteral("About"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-    setAttribute(Qt::WA_DeleteOnClose, false);
-    UseDesignFont(this);
-    FixClientSizeTwips(this, kClientWidth, kClientHeight);
+    SetUpFixedDialog(this, QStringLiteral("frmAbout"), QStringLiteral("About"), kClientWidth, kClientHeight);
     setMouseTracking(true);
 
     for (const DescriptionDesign& d : kDescriptions) {
@@ -109,7 +104,8 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     if (QWidget* main = link ? link->Window() : nullptr) {
         const QRect outer = main->frameGeometry();
         const QSize box = frameGeometry().size();
-        move(outer.left() + outer.width() / 2 - box.width() / 2, outer.top() + outer.height() / 2 - box.height() / 2);
+        move(outer.left() + outer.width() / 2 - box.width() / 2,
+             outer.top() + outer.height() / 2 - box.height() / 2);
     }
     version_->setText(FromAnsi(VersionText(kVersionMajor, kVersionMinor, kVersionRevision)));
 

@@ -113,7 +113,8 @@ void FillJobSettings(JobRecord& record) {
     record.year = v.year;
     record.comment = v.comment;
     record.genre = v.genre;
-    for (const ToolEntry& tool : Catalogue()) record.programPaths[std::string(tool.key)] = ProgramPath(tool.key);
+    for (const ToolEntry& tool : Catalogue())
+        record.programPaths[std::string(tool.key)] = ProgramPath(tool.key);
 }
 
 }  // namespace cadenzor

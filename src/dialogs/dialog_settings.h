@@ -41,14 +41,14 @@ struct OptionsValues {
     bool pipeSelected = false;          // optPipe
     bool intermediateSelected = false;  // optInter
     TagSource tagSource = TagSource::None;
-    std::string scheme;                 // txtScheme
-    bool otherOptionsTicked = false;    // chkOpts
-    std::string otherOptions;           // txtOpts
-    std::string artist;                 // txtArtist
-    std::string album;                  // txtAlbum
-    std::string year;                   // txtYear
-    std::string comment;                // txtComment
-    std::string genre;                  // the text of cmbGenre
+    std::string scheme;               // txtScheme
+    bool otherOptionsTicked = false;  // chkOpts
+    std::string otherOptions;         // txtOpts
+    std::string artist;               // txtArtist
+    std::string album;                // txtAlbum
+    std::string year;                 // txtYear
+    std::string comment;              // txtComment
+    std::string genre;                // the text of cmbGenre
 };
 OptionsValues ReadOptions();
 

@@ -38,12 +38,8 @@ std::string BrowseFilter(std::string_view program) {
 }  // namespace
 
 LocationsDialog::LocationsDialog(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("frmLocations"));
-    setWindowTitle(QStringLiteral("Locations"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-    UseDesignFont(this);
-    FixClientSizeTwips(this, kClientWidth, kClientHeight);
+    SetUpFixedDialog(this, QStringLiteral("frmLocations"), QStringLiteral("Locations"), kClientWidth,
+                     kClientHeight);
 
     tabs_ = new QTabBar(this);
     tabs_->setObjectName(QStringLiteral("TabStrip1"));

@@ -46,12 +46,7 @@ bool OnWindows95Family() {
 }  // namespace
 
 OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("frmTag"));
-    setWindowTitle(QStringLiteral("Options"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-    UseDesignFont(this);
-    FixClientSizeTwips(this, kClientWidth, kClientHeight);
+    SetUpFixedDialog(this, QStringLiteral("frmTag"), QStringLiteral("Options"), kClientWidth, kClientHeight);
 
     BuildGeneral();
     BuildTranscoding();
@@ -79,7 +74,8 @@ QString OptionsDialog::FormName() const { return QStringLiteral("frmTag"); }
 void OptionsDialog::BuildGeneral() {
     general_ = Make<QGroupBox>(this, "Frame1", QStringLiteral("General"));
     PlaceTwips(general_, 60, 60, 4600, 950);
-    chkClose = Make<QCheckBox>(general_, "chkClose", QStringLiteral("Close the DOS-window when processing is finished"));
+    chkClose = Make<QCheckBox>(general_, "chkClose",
+                               QStringLiteral("Close the DOS-window when processing is finished"));
     PlaceTwips(chkClose, 120, 260, 4215, 255);
     chkIdle = Make<QCheckBox>(general_, "chkIdle", QStringLiteral("Run the codec in idle priority class"));
     PlaceTwips(chkIdle, 120, 550, 2895, 255);
@@ -88,10 +84,11 @@ void OptionsDialog::BuildGeneral() {
 void OptionsDialog::BuildTranscoding() {
     transcoding_ = Make<QGroupBox>(this, "Frame2", QStringLiteral("Transcoding"));
     PlaceTwips(transcoding_, 60, 1080, 4600, 950);
-    optPipe = Make<QRadioButton>(transcoding_, "optPipe", QStringLiteral("On-the-fly transcoding (through a pipe)"));
+    optPipe = Make<QRadioButton>(transcoding_, "optPipe",
+                                 QStringLiteral("On-the-fly transcoding (through a pipe)"));
     PlaceTwips(optPipe, 120, 260, 3135, 255);
-    optInter =
-        Make<QRadioButton>(transcoding_, "optInter", QStringLiteral("Use intermediate wav files when transcoding"));
+    optInter = Make<QRadioButton>(transcoding_, "optInter",
+                                  QStringLiteral("Use intermediate wav files when transcoding"));
     PlaceTwips(optInter, 120, 550, 3735, 255);
 }
 
@@ -166,16 +163,17 @@ void OptionsDialog::BuildTagger() {
 }
 
 QList<QObject*> OptionsDialog::StoredControls() const {
-    QList<QObject*> controls{general_,  chkClose, chkIdle,   transcoding_, optPipe,   optInter,
-                             tagger_,   optAuto,  optCustom, txtScheme,    optCopyTags, chkOpts,
-                             txtOpts,   txtArtist, txtAlbum, txtYear,      cmbGenre,  txtComment};
+    QList<QObject*> controls{general_, chkClose,  chkIdle,   transcoding_, optPipe,     optInter,
+                             tagger_,  optAuto,   optCustom, txtScheme,    optCopyTags, chkOpts,
+                             txtOpts,  txtArtist, txtAlbum,  txtYear,      cmbGenre,    txtComment};
     controls << labels_ << cmdClear << cmdTagHelp << cmdOK << cmdCancel;
     return controls;
 }
 
 void OptionsDialog::Confirm() {
     if (optCustom->isChecked() && txtScheme->text().isEmpty()) {
-        ShowMessage(this, "Please enter your custom filename scheme or select auto-detect", MessageIcon::Warning);
+        ShowMessage(this, "Please enter your custom filename scheme or select auto-detect",
+                    MessageIcon::Warning);
         return;
     }
     SaveFormState(*this);

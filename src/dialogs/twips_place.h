@@ -2,6 +2,7 @@
 
 // Places controls by the dialogs' design coordinates in twips.
 
+#include <QDialog>
 #include <QFont>
 #include <QWidget>
 
@@ -32,6 +33,18 @@ inline void UseDesignFont(QWidget* window) {
 // A fixed client size; applying it again undoes a restored size.
 inline void FixClientSizeTwips(QWidget* window, int width, int height) {
     window->setFixedSize(TwipsToPixels(width), TwipsToPixels(height));
+}
+
+// A dialog with a fixed single border and no minimise or maximise button,
+// in the design font, with its fixed client size.
+inline void SetUpFixedDialog(QDialog* dialog, const QString& formName, const QString& caption, int width,
+                             int height) {
+    dialog->setObjectName(formName);
+    dialog->setWindowTitle(caption);
+    dialog->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint);
+    UseDesignFont(dialog);
+    FixClientSizeTwips(dialog, width, height);
 }
 
 }  // namespace cadenzor

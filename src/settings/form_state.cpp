@@ -120,13 +120,15 @@ void SaveLayout(const std::string& form, FormStateControl& control, std::vector<
                            Text(control.Get("ColumnWidth", j))});
     } else if (kind == "CoolBar") {
         for (int j = 1; j <= control.ItemCount(); ++j) {
-            out.push_back({kControlData, ItemKey(key, "Bands", j, "NewRow"), Text(control.Get("Band.NewRow", j))});
+            out.push_back(
+                {kControlData, ItemKey(key, "Bands", j, "NewRow"), Text(control.Get("Band.NewRow", j))});
             for (std::string_view p : kBandNumbers)
                 out.push_back({kControlData, ItemKey(key, "Bands", j, p),
                                Text(control.Get("Band." + std::string(p), j))});
         }
     } else if (kind == "SlidingDivider") {
-        if (auto index = control.Index()) out.push_back({kControlData, key + ".Index", std::to_string(*index)});
+        if (auto index = control.Index())
+            out.push_back({kControlData, key + ".Index", std::to_string(*index)});
         for (std::string_view p : kPlacement)
             out.push_back({kControlData, key + "." + std::string(p), Text(control.Get(p))});
     }
@@ -169,7 +171,8 @@ void SetInt16(FormStateControl& control, std::string_view property, const std::s
     if (auto n = ToInt16(text)) control.Set(property, static_cast<double>(*n), item);
 }
 
-FormStateControl* FindMember(const std::vector<FormStateControl*>& controls, const std::string& name, int index) {
+FormStateControl* FindMember(const std::vector<FormStateControl*>& controls, const std::string& name,
+                             int index) {
     for (FormStateControl* c : controls)
         if (c->Name() == name && c->Index() == index) return c;
     return nullptr;
@@ -190,8 +193,9 @@ void PlanLayout(const std::string& form, FormStateControl& control, const std::v
                                if (auto b = ToTruth(v)) c->Set("Band.NewRow", *b, j);
                            }});
             for (std::string_view p : kBandNumbers)
-                out.push_back({{kControlData, ItemKey(key, "Bands", j, p)},
-                               [c, j, p](const std::string& v) { SetInt16(*c, "Band." + std::string(p), v, j); }});
+                out.push_back({{kControlData, ItemKey(key, "Bands", j, p)}, [c, j, p](const std::string& v) {
+                                   SetInt16(*c, "Band." + std::string(p), v, j);
+                               }});
         }
     } else if (kind == "SlidingDivider") {
         // An array member's values go to the member that its ".Index" key names.
@@ -272,8 +276,8 @@ std::string NumberText(double value) {
     // Placement values are single-precision numbers: the shortest text that
     // reads back as the same single.
     char buffer[64];
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(value),
-                                      std::chars_format::fixed);
+    auto [end, error] =
+        std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(value), std::chars_format::fixed);
     if (error != std::errc()) return std::to_string(value);
     return std::string(buffer, end);
 }

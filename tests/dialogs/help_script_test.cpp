@@ -2,13 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <map>
 
 #include "dialogs/dialog_fixture.h"
 #include "dialogs/locations_dialog.h"
 #include "dialogs/tool_help.h"
-
-#include <QLineEdit>
 
 namespace cadenzor {
 namespace {
@@ -73,8 +72,8 @@ TEST(HelpScript, EveryCodecRunsItsProgramWithItsSwitch) {
         ASSERT_TRUE(kSwitches.count(codec)) << codec;
         const bool hidden = codec == "NEncode" || codec == "QuickTime";
         EXPECT_EQ(HelpRunsHidden(codec), hidden) << codec;
-        std::string expected = "@echo off\r\nC:\r\ncd \"C:\\Program Files\\Cadenzor\"\r\n\"prog.exe\"" +
-                               kSwitches.at(codec);
+        std::string expected =
+            "@echo off\r\nC:\r\ncd \"C:\\Program Files\\Cadenzor\"\r\n\"prog.exe\"" + kSwitches.at(codec);
         if (!hidden) expected += "\r\necho.\r\npause";
         EXPECT_EQ(CodecHelpScript(codec, "prog.exe", kApp, WindowsXp()), expected) << codec;
     }
@@ -87,8 +86,10 @@ TEST(HelpScript, DriveAndFolderLinesOnlyForPathsWithoutAColon) {
         std::string expected;
     };
     for (const Case& c : {
-             Case{"lame.exe", "@echo off\r\nC:\r\ncd \"C:\\Program Files\\Cadenzor\"\r\n\"lame.exe\" -? | more"},
-             Case{"bin\\lame.exe", "@echo off\r\nC:\r\ncd \"C:\\Program Files\\Cadenzor\"\r\n\"bin\\lame.exe\" -? | more"},
+             Case{"lame.exe",
+                  "@echo off\r\nC:\r\ncd \"C:\\Program Files\\Cadenzor\"\r\n\"lame.exe\" -? | more"},
+             Case{"bin\\lame.exe",
+                  "@echo off\r\nC:\r\ncd \"C:\\Program Files\\Cadenzor\"\r\n\"bin\\lame.exe\" -? | more"},
              Case{"D:\\Tools\\lame.exe", "@echo off\r\n\"D:\\Tools\\lame.exe\" -? | more"},
              Case{"Z:\\usr\\bin\\lame", "@echo off\r\n\"Z:\\usr\\bin\\lame\" -? | more"},
              Case{"", "@echo off\r\nC:\r\ncd \"C:\\Program Files\\Cadenzor\"\r\n\"\" -? | more"},

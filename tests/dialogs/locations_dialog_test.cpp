@@ -72,12 +72,12 @@ TEST_F(LocationsTest, RowsAreNamedAndPlacedOnTheirTabs) {
         int tab;
         int row;
     };
-    for (const Row& r : {Row{"chkbladeenc", "txtbladeenc", "cmdbladeenc", 1, 1}, Row{"chklame", "txtlame", "cmdlame", 1, 7},
-                         Row{"chknencode", "txtnencode", "cmdnencode", 1, 12},
-                         Row{"chkquicktime", "txtquicktime", "cmdquicktime", 2, 6},
-                         Row{"chkqutibacoas", "txtqutibacoas", "cmdqutibacoas", 2, 7},
-                         Row{"chkla", "txtla", "cmdla", 2, 12}, Row{"chklpac", "txtlpac", "cmdlpac", 3, 1},
-                         Row{"chktagexe", "txttag", "cmdtag", 3, 12}}) {
+    for (const Row& r :
+         {Row{"chkbladeenc", "txtbladeenc", "cmdbladeenc", 1, 1}, Row{"chklame", "txtlame", "cmdlame", 1, 7},
+          Row{"chknencode", "txtnencode", "cmdnencode", 1, 12},
+          Row{"chkquicktime", "txtquicktime", "cmdquicktime", 2, 6},
+          Row{"chkqutibacoas", "txtqutibacoas", "cmdqutibacoas", 2, 7}, Row{"chkla", "txtla", "cmdla", 2, 12},
+          Row{"chklpac", "txtlpac", "cmdlpac", 3, 1}, Row{"chktagexe", "txttag", "cmdtag", 3, 12}}) {
         QCheckBox* box = Box(r.box);
         QLineEdit* path = Path(r.path);
         auto* button = d.findChild<QPushButton*>(QString::fromLatin1(r.button));

@@ -63,7 +63,8 @@ TEST_F(OptionsTest, ControlsCarryTheirCaptionsTipsAndPlaces) {
         EXPECT_EQ(button->geometry(), c.place) << c.name;
     }
     const QString tip = QStringLiteral(
-        "A = artist, L = album, N = track number, T = title, Y = year, C = comment, G = genre, X = disregard");
+        "A = artist, L = album, N = track number, T = title, Y = year, C = comment, G = genre, X = "
+        "disregard");
     EXPECT_EQ(d.optCustom->toolTip(), tip);
     EXPECT_EQ(d.txtScheme->toolTip(), tip);
     EXPECT_EQ(d.txtYear->geometry(), QRect(56, 153, 49, 19));
@@ -72,7 +73,8 @@ TEST_F(OptionsTest, ControlsCarryTheirCaptionsTipsAndPlaces) {
     EXPECT_TRUE(d.cmdOK->isDefault());
     for (const char* frame : {"General", "Transcoding", "Tag.exe"}) {
         bool found = false;
-        for (auto* box : d.findChildren<QGroupBox*>()) found = found || box->title() == QString::fromLatin1(frame);
+        for (auto* box : d.findChildren<QGroupBox*>())
+            found = found || box->title() == QString::fromLatin1(frame);
         EXPECT_TRUE(found) << frame;
     }
 }
@@ -87,7 +89,8 @@ TEST_F(OptionsTest, TheGenreBoxOffersTheWholeListAlphabetically) {
         EXPECT_LT(d.cmbGenre->itemText(i - 1).compare(d.cmbGenre->itemText(i), Qt::CaseInsensitive), 0) << i;
     for (const char* spelt : {"Folk/Rock", "Fast-Fusion", "Club House", "Christian Gangsta", "Contemporary C",
                               "SynthPop", "Blues", "Hip-Hop", "Rock & Roll", "Drum & Bass", "JPop"})
-        EXPECT_GE(d.cmbGenre->findText(QString::fromLatin1(spelt), Qt::MatchExactly | Qt::MatchCaseSensitive), 0)
+        EXPECT_GE(d.cmbGenre->findText(QString::fromLatin1(spelt), Qt::MatchExactly | Qt::MatchCaseSensitive),
+                  0)
             << spelt;
     EXPECT_EQ(GenreName(133).substr(5, 1), "P");
     EXPECT_EQ(GenreName(0), "Blues");
@@ -127,7 +130,8 @@ TEST_F(OptionsTest, ACustomSchemeMustBeTypedBeforeOk) {
     d.optCustom->click();
     d.cmdOK->click();
     ASSERT_EQ(DialogSeams::Messages().size(), 1u);
-    EXPECT_EQ(DialogSeams::Messages()[0].text, "Please enter your custom filename scheme or select auto-detect");
+    EXPECT_EQ(DialogSeams::Messages()[0].text,
+              "Please enter your custom filename scheme or select auto-detect");
     EXPECT_EQ(DialogSeams::Messages()[0].icon, MessageIcon::Warning);
     EXPECT_TRUE(OptionsLoaded());
     EXPECT_EQ(Ini(), "");
@@ -238,10 +242,12 @@ TEST_F(OptionsTest, ClearEmptiesOnlyTheTagFields) {
     d.txtScheme->setText(QStringLiteral("A - T"));
     d.chkOpts->click();
     d.txtOpts->setText(QStringLiteral("-x"));
-    for (QLineEdit* field : {d.txtArtist, d.txtAlbum, d.txtYear, d.txtComment}) field->setText(QStringLiteral("v"));
+    for (QLineEdit* field : {d.txtArtist, d.txtAlbum, d.txtYear, d.txtComment})
+        field->setText(QStringLiteral("v"));
     d.cmbGenre->setEditText(QStringLiteral("Jazz"));
     d.cmdClear->click();
-    for (QLineEdit* field : {d.txtArtist, d.txtAlbum, d.txtYear, d.txtComment}) EXPECT_TRUE(field->text().isEmpty());
+    for (QLineEdit* field : {d.txtArtist, d.txtAlbum, d.txtYear, d.txtComment})
+        EXPECT_TRUE(field->text().isEmpty());
     EXPECT_TRUE(d.cmbGenre->currentText().isEmpty());
     EXPECT_EQ(d.txtScheme->text(), QStringLiteral("A - T"));
     EXPECT_EQ(d.txtOpts->text(), QStringLiteral("-x"));

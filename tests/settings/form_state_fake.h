@@ -58,14 +58,32 @@ public:
     double Top() const override { return top; }
     double Width() const override { return width; }
     double Height() const override { return height; }
-    void SetLeft(double twips) override { left = twips; calls.push_back("Left"); }
-    void SetTop(double twips) override { top = twips; calls.push_back("Top"); }
-    void SetWidth(double twips) override { width = twips; calls.push_back("Width"); }
-    void SetHeight(double twips) override { height = twips; calls.push_back("Height"); }
+    void SetLeft(double twips) override {
+        left = twips;
+        calls.push_back("Left");
+    }
+    void SetTop(double twips) override {
+        top = twips;
+        calls.push_back("Top");
+    }
+    void SetWidth(double twips) override {
+        width = twips;
+        calls.push_back("Width");
+    }
+    void SetHeight(double twips) override {
+        height = twips;
+        calls.push_back("Height");
+    }
     FormWindowState WindowState() const override { return state; }
-    void Maximise() override { state = FormWindowState::Maximised; calls.push_back("Maximise"); }
+    void Maximise() override {
+        state = FormWindowState::Maximised;
+        calls.push_back("Maximise");
+    }
     std::string Tag() const override { return tag; }
-    void SetTag(const std::string& text) override { tag = text; calls.push_back("Tag"); }
+    void SetTag(const std::string& text) override {
+        tag = text;
+        calls.push_back("Tag");
+    }
     std::vector<FormStateControl*> Controls() override {
         std::vector<FormStateControl*> result;
         for (auto& c : controls) result.push_back(c.get());

@@ -89,23 +89,14 @@ TEST_F(FormStateTest, SaveWritesGeometryLayoutAndValueKeysInWalkOrder) {
     FakeForm form("frmMain");
     Populate(form);
     SaveFormState(form);
-    EXPECT_EQ(Ini(), Lines({"[Form Data]",
-                            "frmMain.Left=1200",
-                            "frmMain.Top=900",
-                            "frmMain.Height=4800",
-                            "frmMain.Width=6135",
-                            "frmMain.Tag=main",
-                            "frmMain.WindowState=",
-                            "[Control Data]",
-                            "frmMain.lvMp3.ColumnHeader.Item(1).Width=4815",
-                            "frmMain.lvMp3.ColumnHeader.Item(2).Width=600",
-                            "frmMain.chkDel.Value=1",
-                            "frmMain.chkInput(2).Value=2",
-                            "frmMain.optA.Value=True",
-                            "frmMain.optB.Value=False",
-                            "frmMain.txtPath.Value=D:\\Out\\",
-                            "frmMain.txtSecret.Value=",
-                            "frmMain.cmblame.Value="}));
+    EXPECT_EQ(
+        Ini(),
+        Lines({"[Form Data]", "frmMain.Left=1200", "frmMain.Top=900", "frmMain.Height=4800",
+               "frmMain.Width=6135", "frmMain.Tag=main", "frmMain.WindowState=", "[Control Data]",
+               "frmMain.lvMp3.ColumnHeader.Item(1).Width=4815",
+               "frmMain.lvMp3.ColumnHeader.Item(2).Width=600", "frmMain.chkDel.Value=1",
+               "frmMain.chkInput(2).Value=2", "frmMain.optA.Value=True", "frmMain.optB.Value=False",
+               "frmMain.txtPath.Value=D:\\Out\\", "frmMain.txtSecret.Value=", "frmMain.cmblame.Value="}));
     EXPECT_EQ(platform.batchWrites, 1);
     EXPECT_EQ(platform.singleWrites, 0);
 }
@@ -130,7 +121,9 @@ TEST_F(FormStateTest, RoundTripBringsEveryValueBackWithOneRead) {
     EXPECT_EQ(restored.height, 4800);
     EXPECT_EQ(restored.tag, "main");
     EXPECT_EQ(restored.state, FormWindowState::Normal);
-    auto value = [&](std::size_t i, const std::string& property) { return restored.controls[i]->values[property]; };
+    auto value = [&](std::size_t i, const std::string& property) {
+        return restored.controls[i]->values[property];
+    };
     EXPECT_EQ(value(1, "ColumnWidth#1"), PropertyValue(4815.0));
     EXPECT_EQ(value(1, "ColumnWidth#2"), PropertyValue(600.0));
     EXPECT_EQ(value(2, "Value"), PropertyValue(1.0));
@@ -155,8 +148,8 @@ TEST_F(FormStateTest, MinimisedFormKeepsItsOldGeometryButSavesItsControls) {
 }
 
 TEST_F(FormStateTest, MaximisedFormKeepsNormalPlacementAndRestoresItBeforeMaximising) {
-    WriteIni(Lines({"[Form Data]", "frmMain.Left=300", "frmMain.Top=400", "frmMain.Height=5000",
-                    "frmMain.Width=7000"}));
+    WriteIni(Lines(
+        {"[Form Data]", "frmMain.Left=300", "frmMain.Top=400", "frmMain.Height=5000", "frmMain.Width=7000"}));
     FakeForm form("frmMain");
     form.state = FormWindowState::Maximised;
     form.left = -60;  // where a maximised window sits
@@ -286,11 +279,12 @@ TEST_F(FormStateTest, CoolBarsAndDividersUseTheirOwnKeys) {
     divider.values["Height"] = 30.0;
     divider.values["Width"] = 40.0;
     SaveFormState(form);
-    EXPECT_NE(Ini().find(Lines({"[Control Data]", "frmX.cbr.Bands.Item(1).NewRow=True",
-                                "frmX.cbr.Bands.Item(1).Position=2", "frmX.cbr.Bands.Item(1).Height=375",
-                                "frmX.cbr.Bands.Item(1).Width=1500", "frmX.spl(1).Index=1", "frmX.spl(1).Left=10",
-                                "frmX.spl(1).Top=20", "frmX.spl(1).Height=30", "frmX.spl(1).Width=40"})),
-              std::string::npos);
+    EXPECT_NE(
+        Ini().find(Lines({"[Control Data]", "frmX.cbr.Bands.Item(1).NewRow=True",
+                          "frmX.cbr.Bands.Item(1).Position=2", "frmX.cbr.Bands.Item(1).Height=375",
+                          "frmX.cbr.Bands.Item(1).Width=1500", "frmX.spl(1).Index=1", "frmX.spl(1).Left=10",
+                          "frmX.spl(1).Top=20", "frmX.spl(1).Height=30", "frmX.spl(1).Width=40"})),
+        std::string::npos);
     for (auto& c : form.controls) c->values.clear();
     RestoreFormState(form);
     EXPECT_EQ(bar.values["Band.NewRow#1"], PropertyValue(true));
@@ -317,11 +311,11 @@ TEST(FormStateConversions, SixteenBitNumbersRoundHalfToEven) {
         const char* text;
         std::optional<int> value;
     };
-    for (const Case& c : {Case{"12", 12}, Case{"12.5", 12}, Case{"13.5", 14}, Case{"-2.5", -2}, Case{" 7 ", 7},
-                          Case{"+3", 3}, Case{"1e3", 1000}, Case{"32767", 32767}, Case{"32767.5", std::nullopt},
-                          Case{"-32768.5", -32768}, Case{"-32769", std::nullopt}, Case{"", std::nullopt},
-                          Case{"abc", std::nullopt}, Case{"12px", std::nullopt}, Case{"inf", std::nullopt},
-                          Case{"nan", std::nullopt}})
+    for (const Case& c :
+         {Case{"12", 12}, Case{"12.5", 12}, Case{"13.5", 14}, Case{"-2.5", -2}, Case{" 7 ", 7}, Case{"+3", 3},
+          Case{"1e3", 1000}, Case{"32767", 32767}, Case{"32767.5", std::nullopt}, Case{"-32768.5", -32768},
+          Case{"-32769", std::nullopt}, Case{"", std::nullopt}, Case{"abc", std::nullopt},
+          Case{"12px", std::nullopt}, Case{"inf", std::nullopt}, Case{"nan", std::nullopt}})
         EXPECT_EQ(ToInt16(c.text), c.value) << '"' << c.text << '"';
 }
 

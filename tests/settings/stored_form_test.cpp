@@ -109,7 +109,8 @@ TEST_F(StoredFormTest, SavesEachKindsValueInTwipsAndWords) {
     form.list->setColumnWidth(1, 40);
     SaveFormState(form);
     const std::string expected =
-        "[Form Data]\r\nfrmTest.Left=1500\r\nfrmTest.Top=1200\r\nfrmTest.Height=4500\r\nfrmTest.Width=6000\r\n"
+        "[Form "
+        "Data]\r\nfrmTest.Left=1500\r\nfrmTest.Top=1200\r\nfrmTest.Height=4500\r\nfrmTest.Width=6000\r\n"
         "frmTest.Tag=\r\nfrmTest.WindowState=\r\n"
         "[Control Data]\r\nfrmTest.lvMp3.ColumnHeader.Item(1).Width=4815\r\n"
         "frmTest.lvMp3.ColumnHeader.Item(2).Width=600\r\n"
@@ -160,7 +161,8 @@ TEST_F(StoredFormTest, AMissingOptionValueUnticksEvenTheCheckedButtonOfAGroup) {
 }
 
 TEST_F(StoredFormTest, ADropDownListKeepsItsSelectionForAnUnknownText) {
-    app.Write("Cadenzor.ini", "[Control Data]\r\nfrmTest.cmbEnc.Value=Gone\r\nfrmTest.cmblame.Value=Gone\r\n");
+    app.Write("Cadenzor.ini",
+              "[Control Data]\r\nfrmTest.cmbEnc.Value=Gone\r\nfrmTest.cmblame.Value=Gone\r\n");
     TestForm form;
     form.dropList->setCurrentIndex(0);
     RestoreFormState(form);
@@ -177,9 +179,11 @@ TEST_F(StoredFormTest, CheckBoxValuesOutsideTheirRangeAreRefused) {
 }
 
 TEST_F(StoredFormTest, PlacementComesBackInPixelsAndMaximisedLast) {
-    app.Write("Cadenzor.ini",
-              "[Form Data]\r\nfrmTest.Left=3000\r\nfrmTest.Top=1500\r\nfrmTest.Height=6000\r\nfrmTest.Width=7500\r\n"
-              "frmTest.Tag=hello\r\nfrmTest.WindowState=\r\n");
+    app.Write(
+        "Cadenzor.ini",
+        "[Form "
+        "Data]\r\nfrmTest.Left=3000\r\nfrmTest.Top=1500\r\nfrmTest.Height=6000\r\nfrmTest.Width=7500\r\n"
+        "frmTest.Tag=hello\r\nfrmTest.WindowState=\r\n");
     TestForm form;
     RestoreFormState(form);
     EXPECT_EQ(form.frameGeometry().topLeft(), QPoint(200, 100));

@@ -55,7 +55,9 @@ std::string WindowsFolder(const std::string& nativeFolder) {
     return CurrentPlatform().FromNativePath(nativeFolder);
 }
 
-bool IsDriveRoot(const std::string& folder) { return folder.size() == 3 && folder[1] == ':' && folder[2] == '\\'; }
+bool IsDriveRoot(const std::string& folder) {
+    return folder.size() == 3 && folder[1] == ':' && folder[2] == '\\';
+}
 
 std::string WithBackslash(std::string folder) {
     if (folder.empty() || folder.back() != '\\') folder += '\\';
@@ -83,7 +85,8 @@ OpenDialogResult OpenResultFor(const std::vector<std::string>& nativePaths) {
     if (nativePaths.empty()) return result;
     const QFileInfo first(FromAnsi(nativePaths.front()));
     std::string folder = WindowsFolder(ToAnsi(first.absolutePath()));
-    for (const std::string& path : nativePaths) result.Files.push_back(ToAnsi(QFileInfo(FromAnsi(path)).fileName()));
+    for (const std::string& path : nativePaths)
+        result.Files.push_back(ToAnsi(QFileInfo(FromAnsi(path)).fileName()));
     if (nativePaths.size() == 1) {
         folder = WithBackslash(folder);
     } else if (!IsDriveRoot(folder)) {
@@ -145,7 +148,9 @@ void ShowMessage(QWidget* owner, const std::string& text, MessageIcon icon) {
 }
 
 namespace DialogSeams {
-void QueueOpenAnswer(std::vector<std::string> nativePaths) { State().openAnswers.push_back(std::move(nativePaths)); }
+void QueueOpenAnswer(std::vector<std::string> nativePaths) {
+    State().openAnswers.push_back(std::move(nativePaths));
+}
 void QueueFolderAnswer(std::string nativeFolder) { State().folderAnswers.push_back(std::move(nativeFolder)); }
 void SetAnswersOnly(bool answersOnly) { State().answersOnly = answersOnly; }
 const std::vector<ShownMessage>& Messages() { return State().messages; }

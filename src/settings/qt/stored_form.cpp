@@ -79,9 +79,12 @@ public:
     PropertyValue Get(std::string_view property, int item) const override {
         if (const auto* box = qobject_cast<const QCheckBox*>(object_)) {
             switch (box->checkState()) {
-                case Qt::Unchecked: return 0.0;
-                case Qt::Checked: return 1.0;
-                case Qt::PartiallyChecked: return 2.0;
+                case Qt::Unchecked:
+                    return 0.0;
+                case Qt::Checked:
+                    return 1.0;
+                case Qt::PartiallyChecked:
+                    return 2.0;
             }
         }
         if (const auto* radio = qobject_cast<const QRadioButton*>(object_)) return radio->isChecked();
@@ -91,7 +94,8 @@ public:
             return ToAnsi(edit->text());
         }
         if (const auto* combo = qobject_cast<const QComboBox*>(object_)) return ToAnsi(combo->currentText());
-        if (const auto* tree = qobject_cast<const QTreeView*>(object_)) return ToTwips(tree->columnWidth(item - 1));
+        if (const auto* tree = qobject_cast<const QTreeView*>(object_))
+            return ToTwips(tree->columnWidth(item - 1));
         if (const auto* slider = qobject_cast<const QAbstractSlider*>(object_))
             return static_cast<double>(slider->value());
         return std::string();
@@ -152,7 +156,8 @@ private:
 class QtForm : public FormStateForm {
 public:
     explicit QtForm(StoredForm& form) : form_(form), widget_(form.FormWidget()) {
-        for (QObject* object : form.StoredControls()) controls_.push_back(std::make_unique<QtControl>(object));
+        for (QObject* object : form.StoredControls())
+            controls_.push_back(std::make_unique<QtControl>(object));
     }
 
     std::string Name() const override { return ToAnsi(form_.FormName()); }
