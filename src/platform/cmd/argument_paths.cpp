@@ -1,6 +1,7 @@
 #include "platform/cmd/argument_paths.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -70,6 +71,19 @@ std::vector<std::string> MatchWildcard(const std::string& posixPattern) {
     });
     for (std::string& name : names) name = prefix + name;
     return names;
+}
+
+std::vector<std::string> ExistingPaths(const std::string& posixPath) {
+    struct stat info {};
+    if (!posixPath.empty() && lstat(posixPath.c_str(), &info) == 0) return {posixPath};
+    return HasWildcard(posixPath) ? MatchWildcard(posixPath) : std::vector<std::string>{};
+}
+
+std::vector<std::string> ExpandArgument(const std::string& posixArgument) {
+    if (!HasWildcard(posixArgument)) return {posixArgument};
+    std::vector<std::string> paths = ExistingPaths(posixArgument);
+    if (paths.empty()) paths.push_back(posixArgument);
+    return paths;
 }
 
 std::string PathForCommand(const std::string& path) {

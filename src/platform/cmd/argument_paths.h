@@ -23,6 +23,16 @@ bool HasWildcard(const std::string& posixPath);
 // the folder part kept as written. Empty when nothing matches.
 std::vector<std::string> MatchWildcard(const std::string& posixPattern);
 
+// The existing files and folders a path names: itself when it exists, else
+// the matches of the wildcards in its last part. A name that really holds
+// "*" or "?", which POSIX allows, therefore stands for itself alone.
+std::vector<std::string> ExistingPaths(const std::string& posixPath);
+
+// What a Windows program makes of one argument: the matches of its
+// wildcards, or the argument itself when it names an existing path, holds
+// no wildcard or matches nothing.
+std::vector<std::string> ExpandArgument(const std::string& posixArgument);
+
 // A path as cmd's commands take it, Windows or POSIX form, as a POSIX path;
 // empty for a drive that does not exist here.
 std::string PathForCommand(const std::string& path);

@@ -125,20 +125,9 @@ std::vector<BuiltinArgument> WithoutSwitches(std::string_view arguments) {
     return names;
 }
 
-bool Exists(const std::string& path) {
-    struct stat info {};
-    return lstat(path.c_str(), &info) == 0;
-}
-
 bool IsFolder(const std::string& path) {
     struct stat info {};
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-std::vector<std::string> Resolve(const std::string& path) {
-    if (HasWildcard(path)) return MatchWildcard(path);
-    if (Exists(path)) return {path};
-    return {};
 }
 
 std::string BaseName(const std::string& path) {
@@ -181,7 +170,7 @@ Outcome Move(ShellState& state, std::string_view arguments, StdHandles io) {
     const std::string source = PathForCommand(names[0].text);
     const std::string target = PathForCommand(names[1].text);
     if (source.empty() || target.empty()) return Fail(state, io, kPathNotFound);
-    const std::vector<std::string> sources = Resolve(source);
+    const std::vector<std::string> sources = ExistingPaths(source);
     if (sources.empty()) return Fail(state, io, kFileNotFound);
     const bool intoFolder = IsFolder(target);
     if (sources.size() > 1 && !intoFolder) return Fail(state, io, "Cannot move multiple files to a single file.");
@@ -210,7 +199,7 @@ Outcome Delete(ShellState& state, std::string_view arguments, StdHandles io) {
     if (names.empty()) return Fail(state, io, kSyntaxIncorrect);
     for (const BuiltinArgument& name : names) {
         const std::string path = PathForCommand(name.text);
-        const std::vector<std::string> found = path.empty() ? std::vector<std::string>{} : Resolve(path);
+        const std::vector<std::string> found = path.empty() ? std::vector<std::string>{} : ExistingPaths(path);
         if (found.empty()) {
             Fail(state, io, "Could Not Find " + (path.empty() ? name.text : AbsoluteWindowsPath(path)));
             continue;

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <strings.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -283,8 +282,7 @@ Outcome Interpreter::RunIf(std::string_view arguments, StdHandles io) {
         std::string name = word();
         std::erase(name, '"');
         const std::string path = PathForCommand(name);
-        struct stat info {};
-        holds = !path.empty() && (HasWildcard(path) ? !MatchWildcard(path).empty() : stat(path.c_str(), &info) == 0);
+        holds = !ExistingPaths(path).empty();
     } else if (SameWord(first, "defined")) {
         holds = state_.environment.Get(word()).has_value();
     } else {
@@ -332,14 +330,11 @@ pid_t Interpreter::StartExternal(std::string_view text, StdHandles io, bool* bat
     std::vector<std::string> arguments{*program};
     for (std::size_t i = 1; i < argv.size(); ++i) {
         std::string mapped = MapArgument(argv[i]);
-        if (MayBeFilePattern(argv[i]) && HasWildcard(mapped)) {
-            std::vector<std::string> matches = MatchWildcard(mapped);
-            if (!matches.empty()) {
-                arguments.insert(arguments.end(), matches.begin(), matches.end());
-                continue;
-            }
+        if (!MayBeFilePattern(argv[i])) {
+            arguments.push_back(std::move(mapped));
+            continue;
         }
-        arguments.push_back(std::move(mapped));
+        for (std::string& expanded : ExpandArgument(mapped)) arguments.push_back(std::move(expanded));
     }
     std::string path = *program;
     if (batchFile != nullptr) *batchFile = IsBatchFile(path);

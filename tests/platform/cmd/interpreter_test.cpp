@@ -149,6 +149,18 @@ TEST_F(InterpreterTest, WildcardsExpandToMatchingFilesOrStayWhenNothingMatches) 
     EXPECT_EQ(r.out, "[a.mp3][b.MP3][*.ogg][-?][/?][" + prefix + "a.mp3][" + prefix + "b.MP3]");
 }
 
+// POSIX allows "?" and "*" in names; such a file stands for itself, so a
+// job on "Why?.wav" neither reads nor deletes "Why!.wav".
+TEST_F(InterpreterTest, ANameThatReallyHoldsAWildcardIsNotExpanded) {
+    WriteFile("Why?.wav", "");
+    WriteFile("Why!.wav", "");
+    const ScriptResult r = Run(Crlf({"@echo off", R"(printf "[%%s]" ")" + WindowsPath("Why?.wav") + R"(" Why*.wav)",
+                                     "del \"" + WindowsPath("Why?.wav") + "\""}));
+    EXPECT_EQ(r.out, "[" + (folder_ / "Why?.wav").string() + "][Why!.wav][Why?.wav]");
+    EXPECT_FALSE(Exists("Why?.wav"));
+    EXPECT_TRUE(Exists("Why!.wav"));
+}
+
 TEST_F(InterpreterTest, PipelinesRunAtOnceAndTakeTheLastErrorlevel) {
     const ScriptResult r = Run(Crlf({"@echo off", "printf abc | tr a-z A-Z", "/bin/true | /bin/false",
                                      "echo %errorlevel%", "/bin/false | /bin/true", "echo %errorlevel%",
