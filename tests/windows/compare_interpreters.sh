@@ -27,15 +27,21 @@ mkdir -p "$area/cases" "$area/no-programs"
 run_side() {  # case-folder side
   local case=$1 side=$2 out="$1/$2" logger script
   rm -rf "$work" && mkdir -p "$work/app" "$work/src" "$work/out" "$work/tmp" "$out"
-  if [ "$side" = wine ]; then logger="$windows/tests/windows/arglog.exe"; else logger="$native/tests/windows/arglog"; fi
+  if [ "$side" != ours ]; then logger="$windows/tests/windows/arglog.exe"; else logger="$native/tests/windows/arglog"; fi
   while IFS= read -r p; do [ -n "$p" ] && cp "$logger" "$work/app/$p"; done <"$case/programs"
   while IFS= read -r s; do [ -n "$s" ] && printf 'source %s\n' "$s" >"$work/src/$s"; done <"$case/sources"
-  if [ "$side" = wine ]; then
+  if [ "$side" != ours ]; then
     # Windows writes its scripts in the ANSI code page, Windows-1252 here.
     iconv -f UTF-8 -t CP1252 "$case/go.bat" >"$work/app/go.bat"
     [ -f "$case/Filelist.txt" ] && iconv -f UTF-8 -t CP1252 "$case/Filelist.txt" >"$work/tmp/Filelist.txt"
+    local -a run=("$wine" cmd /c "$winroot\\app\\go.bat")
+    if [ "$side" = wine-console ]; then
+      # In a terminal Wine gives cmd a console, whose code page chcp sets;
+      # without one chcp fails and cmd reads the script as code page 437.
+      run=(script -qec "$(printf '%q ' "${run[@]}")" /dev/null)
+    fi
     ARGLOG_FILE="$winroot\\log.txt" ARGLOG_ROOT="$winroot" ARGLOG_EXIT="$(cat "$case/exit")" \
-      timeout 120 "$wine" cmd /c "$winroot\\app\\go.bat" >"$out/raw-output" 2>&1 </dev/null || true
+      timeout 120 "${run[@]}" >"$out/raw-output" 2>&1 </dev/null || true
   else
     cp "$case/go.bat" "$work/app/go.bat"
     [ -f "$case/Filelist.txt" ] && cp "$case/Filelist.txt" "$work/tmp/Filelist.txt"
@@ -64,7 +70,14 @@ for case in "$area"/cases/*/; do
     continue
   fi
   case $note in
-    measure:* | known:*)
+    measure:*)
+      known=$((known + 1))
+      run_side "$case" wine-console
+      echo "-- $name: differs ($note)"
+      sed 's/^/   /' "$case/diff"
+      echo "   What the programs received under Wine's cmd in a console:"
+      grep '^  arg .*src' "$case/wine-console/programs-run" | sed 's/^/   /' ;;
+    known:*)
       known=$((known + 1))
       echo "-- $name: differs ($note)"
       sed 's/^/   /' "$case/diff" ;;
