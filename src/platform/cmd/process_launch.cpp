@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 
 namespace cadenzor::cmd {
 
@@ -17,6 +18,16 @@ std::vector<char*> PointerArray(const std::vector<std::string>& strings) {
     for (const std::string& s : strings) pointers.push_back(const_cast<char*>(s.c_str()));
     pointers.push_back(nullptr);
     return pointers;
+}
+
+sigset_t IgnoredSignals() {
+    sigset_t ignored;
+    sigemptyset(&ignored);
+    for (int signal = 1; signal < NSIG; ++signal) {
+        struct sigaction action {};
+        if (sigaction(signal, nullptr, &action) == 0 && action.sa_handler == SIG_IGN) sigaddset(&ignored, signal);
+    }
+    return ignored;
 }
 
 }  // namespace
@@ -44,10 +55,11 @@ pid_t StartProgram(const std::string& path, const std::vector<std::string>& argv
     }
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
-    // The started program gets default signal handling whatever ours is.
-    sigset_t all;
-    sigfillset(&all);
-    posix_spawnattr_setsigdefault(&attributes, &all);
+    // A signal ignored by whoever started the interpreter is handled by
+    // default again in the program. Only those are reset: resetting every
+    // signal costs a system call each in every start.
+    static const sigset_t ignored = IgnoredSignals();
+    posix_spawnattr_setsigdefault(&attributes, &ignored);
     sigset_t none;
     sigemptyset(&none);
     posix_spawnattr_setsigmask(&attributes, &none);
