@@ -246,6 +246,14 @@ TEST_F(JobTest, TranscodesFlacToMp3ThroughAPipe) {
     EXPECT_TRUE(LooksLikeWav(root_ / "check.wav"));
 }
 
+// In pipe mode the Ogg Vorbis encoder reads FLAC sources itself.
+TEST_F(JobTest, EncodesFlacToOggDirectly) {
+    REQUIRE_PROGRAMS("flac", "oggenc", "oggdec");
+    MakeSource(Music("a.flac"));
+    ASSERT_EQ(RunJob(Record("Ogg Vorbis encoder", "-q 2", {"a.flac"}, true)), 0);
+    EXPECT_EQ(RunTool({"oggdec", "-Q", "-o", (root_ / "check.wav").string(), Out("a.ogg").string()}), 0);
+}
+
 // oggdec writes its WAV file beside the source; the script's move line
 // brings it to the output folder, where FLAC reads it and del removes it.
 TEST_F(JobTest, TranscodesOggToFlacThroughAnIntermediateWavInTheOutputFolder) {
