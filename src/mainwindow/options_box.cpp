@@ -3,12 +3,17 @@
 #include <QAbstractItemView>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QStyledItemDelegate>
 #include <algorithm>
 
 namespace cadenzor {
 
 OptionsBox::OptionsBox(QWidget* parent) : QComboBox(parent) {
-    setEditable(true);
+    // A line edit of its own makes the box editable without building its
+    // drop-down list, which setEditable does at once; 34 boxes at start-up
+    // make that noticeable. The list gets its editable look when first shown.
+    setLineEdit(new QLineEdit(this));
+    setFocusPolicy(Qt::WheelFocus);
     setInsertPolicy(QComboBox::NoInsert);
     setDuplicatesEnabled(true);
     // Picking from the list first changes the text, then reports the pick.
@@ -62,6 +67,10 @@ int OptionsBox::FittedDropDownWidth() const {
 }
 
 void OptionsBox::showPopup() {
+    if (!listPrepared_) {
+        setItemDelegate(new QStyledItemDelegate(this));
+        listPrepared_ = true;
+    }
     if (fitsDropDown_) view()->setMinimumWidth(FittedDropDownWidth());
     QComboBox::showPopup();
 }

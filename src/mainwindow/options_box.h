@@ -40,6 +40,7 @@ private:
 
     int picked_ = -1;
     bool fitsDropDown_ = false;
+    bool listPrepared_ = false;
 };
 
 }  // namespace cadenzor
