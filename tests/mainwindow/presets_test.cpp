@@ -32,6 +32,15 @@ TEST(PresetFileText, SplitsAtCrLfOnlyAndSkipsBlankLines) {
 class PresetsTest : public MainWindowTest {
 protected:
     void Click(const char* button) { Find<QPushButton>(button)->click(); }
+    // Starts with a preset file in place and the codec chosen; its box.
+    OptionsBox* StartWithPresets(const std::string& file, const std::string& text, const std::string& codec,
+                                 const char* box) {
+        app.MakeFolder("Presets");
+        app.Write("Presets/" + file, text);
+        Start();
+        SelectCodec(codec);
+        return Box(box);
+    }
     // Picks entry i from the box's drop-down list, as the user does.
     void Pick(OptionsBox* box, int i) {
         box->setCurrentIndex(i);
@@ -40,11 +49,7 @@ protected:
 };
 
 TEST_F(PresetsTest, PlusSavesTheTrimmedLineAndRewritesTheFile) {
-    app.MakeFolder("Presets");
-    app.Write("Presets/lame.cfg", "-V2\r\n\r\n-b 320");
-    Start();
-    SelectCodec("LAME");
-    OptionsBox* box = Box("cmblame");
+    OptionsBox* box = StartWithPresets("lame.cfg", "-V2\r\n\r\n-b 320", "LAME", "cmblame");
     box->setEditText(QStringLiteral("  --preset extreme  "));
     Click("cmd_AddPreset");
     EXPECT_EQ(app.Read("Presets/lame.cfg"), "-V2\r\n-b 320\r\n--preset extreme\r\n");
@@ -66,11 +71,7 @@ TEST_F(PresetsTest, PlusWithAnEmptyBoxLeavesTheFileAlone) {
 }
 
 TEST_F(PresetsTest, MinusRemovesThePickedEntryAndPicksTheOneBefore) {
-    app.MakeFolder("Presets");
-    app.Write("Presets/oggenc.cfg", "-q 3\r\n-q 5\r\n-q 8\r\n");
-    Start();
-    SelectCodec("Ogg Vorbis encoder");
-    OptionsBox* box = Box("cmboggenc");
+    OptionsBox* box = StartWithPresets("oggenc.cfg", "-q 3\r\n-q 5\r\n-q 8\r\n", "Ogg Vorbis encoder", "cmboggenc");
     Pick(box, 2);
     Click("cmd_RmvPreset");
     EXPECT_EQ(app.Read("Presets/oggenc.cfg"), "-q 3\r\n-q 5\r\n");
@@ -90,11 +91,7 @@ TEST_F(PresetsTest, MinusRemovesThePickedEntryAndPicksTheOneBefore) {
 }
 
 TEST_F(PresetsTest, TypingOverAPickedEntryForgetsThePick) {
-    app.MakeFolder("Presets");
-    app.Write("Presets/flac.cfg", "-8\r\n-5\r\n");
-    Start();
-    SelectCodec("FLAC");
-    OptionsBox* box = Box("cmbflac");
+    OptionsBox* box = StartWithPresets("flac.cfg", "-8\r\n-5\r\n", "FLAC", "cmbflac");
     Pick(box, 1);
     box->lineEdit()->setText(QStringLiteral("-5 -V"));
     Click("cmd_RmvPreset");
