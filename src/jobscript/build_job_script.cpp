@@ -191,7 +191,7 @@ private:
     }
 
     std::optional<Refusal> AppendHeader(std::string& script) {
-        if (BreaksQuoting(record_.appFolder)) return BadFolder(record_.appFolder);
+        if (UnfitForPath(record_.appFolder)) return BadFolder(record_.appFolder);
         const OsFacts& os = record_.os;
         AppendLine(script, "@echo off");
         if (os.IsWinXP || os.IsWin2000) {
@@ -213,7 +213,7 @@ private:
 
     std::optional<Refusal> AppendFileBlocks(std::string& script) {
         if (record_.items.empty()) return Warn(std::string(kNothingToDo));
-        if (BreaksQuoting(record_.folderText)) return BadFolder(record_.folderText);
+        if (UnfitForPath(record_.folderText)) return BadFolder(record_.folderText);
         for (std::size_t i = 0; i < record_.items.size(); ++i) {
             const std::size_t before = script.size();
             if (auto refusal = AppendFileBlock(record_.items[i], script)) return refusal;
@@ -225,7 +225,7 @@ private:
     }
 
     std::optional<Refusal> AppendFileBlock(const JobItem& item, std::string& script) {
-        if (BreaksQuoting(item.folder) || BreaksQuoting(item.name)) return BadFileName(item.folder + item.name);
+        if (auto refusal = CheckItem(item)) return refusal;
         BlockChoice choice = ChooseBlock(record_, codec_, item);
         if (choice.refusal) return choice.refusal;
 

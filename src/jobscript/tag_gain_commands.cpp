@@ -45,12 +45,16 @@ void AppendLine(std::string& script, std::string_view line) {
 
 std::string QuotedItem(const JobItem& item) { return Quoted(EscapePercent(item.folder + item.name)); }
 
+}  // namespace
+
 std::optional<Refusal> CheckItem(const JobItem& item) {
-    if (BreaksQuoting(item.folder) || BreaksQuoting(item.name)) return BadFileName(item.folder + item.name);
+    if (UnfitForPath(item.folder) || UnfitForPath(item.name)) return BadFileName(item.folder + item.name);
     return std::nullopt;
 }
 
-}  // namespace
+bool UnfitForPath(std::string_view text) {
+    return BreaksQuoting(text) || text.find_first_of("*?") != std::string_view::npos;
+}
 
 bool BreaksQuoting(std::string_view text) {
     return std::ranges::any_of(text, [](char c) { return c == '"' || c == '\r' || c == '\n' || c == '\0'; });
@@ -58,14 +62,14 @@ bool BreaksQuoting(std::string_view text) {
 
 Refusal BadFileName(const std::string& path) {
     return {"The file name \"" + path +
-                "\" contains a double quote or a line break, which a job script cannot pass on. "
+                "\" contains a double quote, a line break, * or ?, which a job script cannot pass on. "
                 "Please rename the file.",
             MessageIcon::Warning};
 }
 
 Refusal BadFolder(const std::string& folder) {
     return {"The folder \"" + folder +
-                "\" contains a double quote or a line break, which a job script cannot pass on.",
+                "\" contains a double quote, a line break, * or ?, which a job script cannot pass on.",
             MessageIcon::Warning};
 }
 
@@ -108,7 +112,7 @@ std::optional<Refusal> AppendTagCodecLine(const CommandContext& context, std::st
                                           std::string& listFile) {
     const JobRecord& record = *context.record;
     if (record.items.empty()) return Refusal{std::string(kNothingToDo), MessageIcon::Warning};
-    if (BreaksQuoting(record.tempFolder)) return BadFolder(record.tempFolder);
+    if (UnfitForPath(record.tempFolder)) return BadFolder(record.tempFolder);
     for (const JobItem& item : record.items) {
         if (auto refusal = CheckItem(item)) return refusal;
         // The tagger reads the list itself: the names stand as they are.
@@ -139,7 +143,7 @@ std::optional<Refusal> AppendGainLines(const CommandContext& context, std::strin
         return std::nullopt;
     }
     if (record.folderText.empty()) return Refusal{"Please select an input directory", MessageIcon::Information};
-    if (BreaksQuoting(record.folderText)) return BadFolder(record.folderText);
+    if (UnfitForPath(record.folderText)) return BadFolder(record.folderText);
     const std::string folder = EscapePercent(record.folderText);
     if (std::ranges::find(kGainToolsRunInFolder, tool.codecName) == std::end(kGainToolsRunInFolder)) {
         AppendLine(script, context.prog + context.opts + Quoted(folder + std::string(tool.gainPattern)));

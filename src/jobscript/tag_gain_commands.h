@@ -30,6 +30,10 @@ std::optional<Refusal> AppendGainLines(const CommandContext& context, std::strin
 // A refusal when a value that goes between double quotes holds a double
 // quote, CR, LF or NUL, which would break the quoting of its line.
 bool BreaksQuoting(std::string_view text);
+// Folders and file names also must not hold * or ?, which no Windows name
+// has and which the programs would take as wildcards.
+bool UnfitForPath(std::string_view text);
+std::optional<Refusal> CheckItem(const JobItem& item);
 Refusal BadFileName(const std::string& path);
 Refusal BadFolder(const std::string& folder);
 

@@ -533,7 +533,7 @@ TEST(ScriptSafety, PercentSignsFromNamesAreDoubled) {
               Lines({"@echo off", "C:", R"(cd "C:\A%%")", "path=%path%;C:\\A%%", "E:", R"(cd "E:\50%%\")", R"("mp3gain.exe" *.mp3)"}));
 }
 
-TEST(ScriptSafety, QuotesAndLineBreaksInNamesAreRefused) {
+TEST(ScriptSafety, NamesThatWouldBreakTheirLineAreRefused) {
     struct Case {
         const char* what;
         JobRecord job;
@@ -545,12 +545,16 @@ TEST(ScriptSafety, QuotesAndLineBreaksInNamesAreRefused) {
     tagField.artist = "The \"Band\"";
     JobRecord gainList = Job("WaveGain", {std::string("C:\\M\\a\r.wav")}, "", "");
     JobRecord listFile = Job("Tag", {"C:\\M\\a\n.mp3"}, "", "");
+    JobRecord wildcard = Job("LAME", {"Z:\\home\\u\\what?.wav"}, "", "");
+    JobRecord wildFolder = Job("LAME", {"Z:\\home\\u\\a.wav"}, "Z:\\out*\\", "");
     const Case cases[] = {
         {"file name", quoteName, "The file name \"C:\\M\\say \"hi\".wav\""},
         {"output folder", lfFolder, "The folder \"D:\\O\nx\\\""},
         {"tag field", tagField, "The tag field \"Artist\""},
         {"gain list", gainList, "The file name"},
         {"tag list", listFile, "The file name"},
+        {"wildcard in a name", wildcard, "The file name \"Z:\\home\\u\\what?.wav\""},
+        {"wildcard in the output folder", wildFolder, "The folder \"Z:\\out*\\\""},
     };
     for (const Case& c : cases) {
         const JobOutcome outcome = BuildJobScript(c.job);
