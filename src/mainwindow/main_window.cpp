@@ -6,6 +6,8 @@
 #include <QFont>
 #include <QHeaderView>
 #include <QResizeEvent>
+#include <QSignalBlocker>
+#include <QStyle>
 
 #include "dialogs/dialog_settings.h"
 #include "dialogs/help_script.h"
@@ -79,6 +81,7 @@ constexpr std::string_view kWideDropDownBoxes[] = {"cmblame", "cmbtag"};
 frmMain::frmMain(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(Text(kMainWindowCaption));
+    setWindowIcon(style()->standardIcon(QStyle::SP_MediaVolume));
     // Every form of the system is designed in this font, the dialogs too.
     QApplication::setFont(FontFor(kFormFont, QApplication::font()));
     setMinimumSize(TwipsToPixels(kDesignClientWidth), TwipsToPixels(kDesignClientHeight));
@@ -221,8 +224,13 @@ std::string frmMain::SelectedCodecName() const { return ToAnsi(cmbEnc_->currentT
 void frmMain::ClearCodecList() { cmbEnc_->clear(); }
 
 void frmMain::FillCodecList() {
+    // A drop-down list selects its first entry by itself; filling selects
+    // nothing, so no codec selection runs until a codec is chosen.
+    const int selected = cmbEnc_->currentIndex();
+    const QSignalBlocker quiet(cmbEnc_);
     for (const ToolEntry* tool : CodecListOrder(AlphabeticalCodecList()))
         if (ToolAvailable(tool->key)) cmbEnc_->addItem(Text(tool->codecName));
+    cmbEnc_->setCurrentIndex(selected);
 }
 
 void frmMain::RestoreState() { RestoreFormState(*this); }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <QFocusEvent>
 #include <QRadioButton>
 
 #include "dialogs/options_dialog.h"
@@ -169,6 +170,25 @@ TEST_F(GoTest, QuickTimeRunsHiddenAndAFailedStartIsReported) {
     ASSERT_EQ(DialogSeams::Messages().size(), 1u);
     EXPECT_EQ(DialogSeams::Messages()[0].text,
               "The job script " + app.Windows("go.bat") + " was written but could not be started.");
+}
+
+TEST_F(GoTest, HelpAndNEncodeWriteTheHelpScriptAndStartIt) {
+    Start();
+    SelectCodec("LAME");
+    Find<QPushButton>("cmdHelp")->click();
+    ASSERT_EQ(platform.started.size(), 1u);
+    EXPECT_EQ(platform.started[0].path, app.Windows("tmp") + "\\help.bat");
+    EXPECT_FALSE(platform.started[0].hidden);
+    EXPECT_NE(app.Read("tmp/help.bat").find("\"lame.exe\" -? | more"), std::string::npos);
+
+    // NEncode takes its settings in its own window, started when its box
+    // gets the focus.
+    SelectCodec("NEncode");
+    QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(Box("cmbnencode"), &focus);
+    ASSERT_EQ(platform.started.size(), 2u);
+    EXPECT_TRUE(platform.started[1].hidden);
+    EXPECT_NE(app.Read("tmp/help.bat").find("\"nencode.exe\""), std::string::npos);
 }
 
 }  // namespace

@@ -140,6 +140,17 @@ TEST_F(MainWindowTest, RestartBringsBackEveryStoredValue) {
     EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
+TEST_F(MainWindowTest, OnlyTheStoredCodecIsSelectedAtStartUp) {
+    app.MakeFolder("Presets");
+    app.Write("Presets/bladeenc.cfg", "-br 192\r\n");
+    app.Write("Presets/lame.cfg", "-V2\r\n");
+    app.Write("Cadenzor.ini", "[Control Data]\r\nfrmMain.cmbEnc.Value=LAME\r\n");
+    Start();
+    EXPECT_EQ(Box("cmblame")->count(), 1);
+    // Filling the list selected nothing, so BladeEnc's presets were not read.
+    EXPECT_EQ(Box("cmbbladeenc")->count(), 0);
+}
+
 TEST_F(MainWindowTest, GainToolRestoredWithoutInputDirDisablesTheFolderBox) {
     app.Write("Cadenzor.ini", "[Control Data]\r\nfrmMain.cmbEnc.Value=WaveGain\r\nfrmMain.chkInput.Value=0\r\n");
     Start();
