@@ -11,7 +11,7 @@ echo "== Fuzz targets (${seconds} s each)"
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ -DCADENZOR_GUI=OFF -DCADENZOR_TESTS=OFF -DCADENZOR_FUZZ=ON \
   -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined" >/dev/null
-targets=$(sed -n 's/^cadenzor_add_fuzzer(\([A-Za-z0-9_]*\).*/\1/p' "$top/fuzz/CMakeLists.txt")
+targets=$(sed -n 's/^[[:space:]]*cadenzor_add_fuzzer(\([A-Za-z0-9_]*\).*/\1/p' "$top/fuzz/CMakeLists.txt")
 # shellcheck disable=SC2086
 cmake --build "$build" -j "$(nproc)" --target $targets
 mkdir -p "$build/artifacts"
