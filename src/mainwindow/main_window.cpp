@@ -117,7 +117,7 @@ void frmMain::BuildControls() {
         QWidget* control = CreateControl(design, this);
         control->setObjectName(Text(design.name));
         if (design.index >= 0) SetControlIndex(control, design.index);
-        control->setFont(FontFor(design.font, font()));
+        if (!design.font.family.empty()) control->setFont(FontFor(design.font, font()));
         if (!design.toolTip.empty()) control->setToolTip(Text(design.toolTip));
         if (design.kind == DesignKind::Label) {
             control->adjustSize();
