@@ -43,8 +43,12 @@ double RunProbe(const char* mode) {
 void StartupToShownWindow(benchmark::State& state, const char* mode) {
     for (auto _ : state) state.SetIterationTime(RunProbe(mode));
 }
-BENCHMARK_CAPTURE(StartupToShownWindow, bare_qt_window, "bare")->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(StartupToShownWindow, cadenzor_main_window, "main")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(StartupToShownWindow, bare_qt_window, "bare")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(StartupToShownWindow, cadenzor_main_window, "main")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The main window against a temporary app folder.
 class AppFolderPlatform : public cadenzor::PosixPlatform {

@@ -81,13 +81,17 @@ void FileListView::FitLastColumn() {
 }
 
 void FileListView::dragEnterEvent(QDragEnterEvent* event) {
-    if (CarriesFiles(event->mimeData())) event->acceptProposedAction();
-    else event->ignore();
+    if (CarriesFiles(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
 }
 
 void FileListView::dragMoveEvent(QDragMoveEvent* event) {
-    if (CarriesFiles(event->mimeData())) event->acceptProposedAction();
-    else event->ignore();
+    if (CarriesFiles(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
 }
 
 void FileListView::dropEvent(QDropEvent* event) {

@@ -87,12 +87,13 @@ void frmMain::Go() {
         writing = scriptPath;
         WriteTextFile(platform, outcome.scriptText, scriptPath, false);
     } catch (const WriteError&) {
-        ShowMessage(this, "Could not write " + writing + ", so the job was not started.", MessageIcon::Warning);
+        ShowMessage(this, "Could not write " + writing + ", so the job was not started.",
+                    MessageIcon::Warning);
         return;
     }
 
     const bool started = RunsHidden(codec) ? platform.StartHidden(scriptPath)
-                                                      : platform.StartScript(scriptPath, record.idlePriority);
+                                           : platform.StartScript(scriptPath, record.idlePriority);
     if (!started)
         ShowMessage(this, "The job script " + scriptPath + " was written but could not be started.",
                     MessageIcon::Warning);

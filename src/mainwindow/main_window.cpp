@@ -53,18 +53,25 @@ QFont FontFor(const FontDesign& design, const QFont& base) {
 
 QWidget* CreateControl(const ControlDesign& design, QWidget* form) {
     switch (design.kind) {
-        case DesignKind::Button: return new QPushButton(Text(design.caption), form);
-        case DesignKind::PushCheckBox: return new PushCheckBox(Text(design.caption), form);
-        case DesignKind::CheckBox: return new QCheckBox(Text(design.caption), form);
-        case DesignKind::Label: return new QLabel(Text(design.caption), form);
-        case DesignKind::CodecList: return new QComboBox(form);
-        case DesignKind::TextBox: return new QLineEdit(form);
+        case DesignKind::Button:
+            return new QPushButton(Text(design.caption), form);
+        case DesignKind::PushCheckBox:
+            return new PushCheckBox(Text(design.caption), form);
+        case DesignKind::CheckBox:
+            return new QCheckBox(Text(design.caption), form);
+        case DesignKind::Label:
+            return new QLabel(Text(design.caption), form);
+        case DesignKind::CodecList:
+            return new QComboBox(form);
+        case DesignKind::TextBox:
+            return new QLineEdit(form);
         case DesignKind::FileList: {
             auto* list = new FileListView(form);
             list->setHeaderLabels({Text(design.caption)});
             return list;
         }
-        case DesignKind::OptionsBoxes: break;
+        case DesignKind::OptionsBoxes:
+            break;
     }
     return nullptr;
 }
@@ -159,8 +166,8 @@ void frmMain::BuildControls() {
     cmbEnc_->setEditable(false);
     for (std::string_view name : kWideDropDownBoxes)
         if (OptionsBox* box = optionsBoxByName_[std::string(name)]) box->SetFitsDropDownWidth(true);
-    for (const auto& [text, boxName] : {std::pair{kQuickTimeOptionsText, "cmbquicktime"},
-                                        std::pair{kNEncodeOptionsText, "cmbnencode"}}) {
+    for (const auto& [text, boxName] :
+         {std::pair{kQuickTimeOptionsText, "cmbquicktime"}, std::pair{kNEncodeOptionsText, "cmbnencode"}}) {
         OptionsBox* box = optionsBoxByName_[boxName];
         box->setEditText(Text(text));
         box->lineEdit()->setReadOnly(true);

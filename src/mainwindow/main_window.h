@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/main_window_link.h"
 #include "jobscript/catalogue.h"
 #include "mainwindow/window_mode.h"
-#include "dialogs/main_window_link.h"
 #include "settings/qt/stored_form.h"
 
 namespace cadenzor {
@@ -129,7 +129,7 @@ private:
 
     std::vector<OptionsBox*> optionsBoxes_;  // the catalogue's order
     std::map<std::string, OptionsBox*, std::less<>> optionsBoxByName_;
-    QList<QObject*> declaredControls_;       // the store's walk
+    QList<QObject*> declaredControls_;  // the store's walk
     bool unloaded_ = false;
 };
 

@@ -13,8 +13,8 @@ enum class DesignKind {
     Button,
     PushCheckBox,  // a check box drawn as a push button that stays pressed
     CheckBox,
-    Label,         // sized to its text
-    CodecList,     // drop-down list, no free text
+    Label,      // sized to its text
+    CodecList,  // drop-down list, no free text
     TextBox,
     FileList,
     OptionsBoxes,  // where the options boxes stand in the declared order

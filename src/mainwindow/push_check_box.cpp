@@ -20,8 +20,10 @@ void PushCheckBox::paintEvent(QPaintEvent*) {
     option.text = text();
     option.features = QStyleOptionButton::None;
     if (isChecked() || isDown()) option.state |= QStyle::State_Sunken;
-    if (isChecked()) option.state |= QStyle::State_On;
-    else option.state |= QStyle::State_Off;
+    if (isChecked())
+        option.state |= QStyle::State_On;
+    else
+        option.state |= QStyle::State_Off;
     painter.drawControl(QStyle::CE_PushButton, option);
 }
 

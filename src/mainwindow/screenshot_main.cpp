@@ -21,8 +21,8 @@ int main(int argc, char* argv[]) {
 
     cadenzor::frmMain window;
     window.Load();
-    window.FileList()->AddFiles({{"Z:\\home\\user\\music\\", "01 - Overture.wav"},
-                                 {"Z:\\home\\user\\music\\", "02 - Allegro.wav"}});
+    window.FileList()->AddFiles(
+        {{"Z:\\home\\user\\music\\", "01 - Overture.wav"}, {"Z:\\home\\user\\music\\", "02 - Allegro.wav"}});
     auto* codecs = window.findChild<QComboBox*>(QStringLiteral("cmbEnc"));
     codecs->setCurrentIndex(codecs->findText(QStringLiteral("LAME")));
     window.OptionsBoxFor("LAME")->setEditText(QStringLiteral("-V2"));

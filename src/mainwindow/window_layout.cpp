@@ -55,10 +55,18 @@ void SetProperty(QWidget& widget, LayoutProperty property, int twips) {
     const int px = TwipsToPixels(twips);
     QRect r = widget.geometry();
     switch (property) {
-        case P::Left: r.moveLeft(px); break;
-        case P::Top: r.moveTop(px); break;
-        case P::Width: r.setWidth(px); break;
-        case P::Height: r.setHeight(px); break;
+        case P::Left:
+            r.moveLeft(px);
+            break;
+        case P::Top:
+            r.moveTop(px);
+            break;
+        case P::Width:
+            r.setWidth(px);
+            break;
+        case P::Height:
+            r.setHeight(px);
+            break;
     }
     widget.setGeometry(r);
 }

@@ -15,7 +15,7 @@ struct InputTickControls {
 };
 
 struct ModeControls {
-    bool outputLabelShown;    // "Output folder:"; "Input dir:" takes its place otherwise
+    bool outputLabelShown;  // "Output folder:"; "Input dir:" takes its place otherwise
     bool outputLabelEnabled;
     bool deleteEnabled;
     InputTickControls input;

@@ -4,8 +4,8 @@
 #include <QLabel>
 
 #include "main_window_fixture.h"
-#include "mainwindow/window_layout.h"
 #include "mainwindow/twips.h"
+#include "mainwindow/window_layout.h"
 
 namespace cadenzor::testing {
 namespace {
@@ -70,9 +70,10 @@ struct Seen {
 
 std::ostream& operator<<(std::ostream& out, const Seen& s) {
     for (const std::string& box : s.visibleBoxes) out << box << " ";
-    return out << "tags=" << s.addTags << " presets=" << s.presets << " label=" << s.outputLabelShown
-               << "/" << s.outputLabelEnabled << " input=" << s.inputBoxShown << " del=" << s.deleteEnabled
-               << " list=" << s.list << s.addFiles << s.remove << s.clear << " folder=" << s.folder << s.browse;
+    return out << "tags=" << s.addTags << " presets=" << s.presets << " label=" << s.outputLabelShown << "/"
+               << s.outputLabelEnabled << " input=" << s.inputBoxShown << " del=" << s.deleteEnabled
+               << " list=" << s.list << s.addFiles << s.remove << s.clear << " folder=" << s.folder
+               << s.browse;
 }
 
 class CodecSelectionTest : public MainWindowTest {
@@ -103,9 +104,14 @@ protected:
         const bool presets = std::string(row.codec) != "NEncode" && std::string(row.codec) != "QuickTime";
         const std::vector<std::string> box = {row.box};
         switch (row.mode) {
-            case Normal: return {box, row.addTags, presets, true, true, false, true, true, true, true, true, true, true};
-            case Tagger: return {box, row.addTags, presets, true, false, false, false, true, true, true, true, false, false};
-            case Input: return {box, row.addTags, presets, false, false, true, false, !t, !t, !t, true, t, t};
+            case Normal:
+                return {box,  row.addTags, presets, true, true, false, true,
+                        true, true,        true,    true, true, true};
+            case Tagger:
+                return {box,  row.addTags, presets, true, false, false, false,
+                        true, true,        true,    true, false, false};
+            case Input:
+                return {box, row.addTags, presets, false, false, true, false, !t, !t, !t, true, t, t};
         }
         return {};
     }
@@ -141,7 +147,8 @@ TEST_F(CodecSelectionTest, TickingInputDirSwitchesBetweenListAndFolder) {
     EXPECT_TRUE(Find<QLineEdit>("txtPath")->isEnabled());
     // The list is drawn greyed on the button face.
     const QPalette palette = window->FileList()->palette();
-    EXPECT_EQ(palette.color(QPalette::Base), QApplication::palette().color(QPalette::Active, QPalette::Button));
+    EXPECT_EQ(palette.color(QPalette::Base),
+              QApplication::palette().color(QPalette::Active, QPalette::Button));
     input->setChecked(false);
     EXPECT_TRUE(window->FileList()->isEnabled());
     EXPECT_FALSE(Find<QLineEdit>("txtPath")->isEnabled());
@@ -169,7 +176,8 @@ TEST_F(CodecSelectionTest, PresetFileIsReadOnceAndOnlyIntoAnEmptyList) {
     app.Write("Presets/lame.cfg", "-V2\r\n\r\n   \r\n  --preset extreme  \r\n");
     Start();
     SelectCodec("LAME");
-    EXPECT_EQ(Box("cmblame")->Entries(), QStringList({QStringLiteral("-V2"), QStringLiteral("  --preset extreme  ")}));
+    EXPECT_EQ(Box("cmblame")->Entries(),
+              QStringList({QStringLiteral("-V2"), QStringLiteral("  --preset extreme  ")}));
     EXPECT_EQ(Box("cmblame")->currentText(), QString());
     Box("cmblame")->setEditText(QStringLiteral("typed"));
     app.Write("Presets/lame.cfg", "changed\r\n");

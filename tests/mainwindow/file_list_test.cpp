@@ -71,14 +71,16 @@ TEST_F(FileListTest, DroppedFolderAddsMatchesByPatternOrderAndSkipsSubFolders) {
 }
 
 TEST_F(FileListTest, DropPatternsAreTheNineteenKnownExtensions) {
-    EXPECT_EQ(DropPatterns(),
-              "*.mp4;*.m4a;*.mp3;*.mp2;*.spx;*.wav;*.ogg;*.mpc;*.mp+;*.aac;*.ape;*.ofs;*.ofr;*.pac;*.shn;*.tta;"
-              "*.wv;*.flac;*.la");
+    EXPECT_EQ(
+        DropPatterns(),
+        "*.mp4;*.m4a;*.mp3;*.mp2;*.spx;*.wav;*.ogg;*.mpc;*.mp+;*.aac;*.ape;*.ofs;*.ofr;*.pac;*.shn;*.tta;"
+        "*.wv;*.flac;*.la");
 }
 
 TEST_F(FileListTest, RemoveTakesTheSelectionAndSelectsTheCurrentItem) {
     Start();
-    window->FileList()->AddFiles({{"Z:\\m\\", "1.wav"}, {"Z:\\m\\", "2.wav"}, {"Z:\\m\\", "3.wav"}, {"Z:\\m\\", "4.wav"}});
+    window->FileList()->AddFiles(
+        {{"Z:\\m\\", "1.wav"}, {"Z:\\m\\", "2.wav"}, {"Z:\\m\\", "3.wav"}, {"Z:\\m\\", "4.wav"}});
     window->FileList()->setCurrentItem(window->FileList()->topLevelItem(3));
     SelectRows({1, 2});
     Find<QPushButton>("cmdRmv")->click();

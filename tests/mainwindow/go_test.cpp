@@ -1,11 +1,10 @@
 // Go: a job put together through the controls is written to go.bat and
 // started; every refusal writes and starts nothing.
 
-#include <cstdlib>
-#include <filesystem>
-
 #include <QFocusEvent>
 #include <QRadioButton>
+#include <cstdlib>
+#include <filesystem>
 
 #include "dialogs/options_dialog.h"
 #include "main_window_fixture.h"
@@ -37,9 +36,7 @@ protected:
         Find<QPushButton>("cmdAdd")->click();
     }
     void ClickGo() { Find<QPushButton>("cmdGo")->click(); }
-    std::string Header() {
-        return "@echo off\r\nZ:\r\ncd \"" + app.Windows() + "\"\r\n";
-    }
+    std::string Header() { return "@echo off\r\nZ:\r\ncd \"" + app.Windows() + "\"\r\n"; }
     void ExpectRefused(const std::string& message, MessageIcon icon) {
         ASSERT_EQ(DialogSeams::Messages().size(), 1u);
         EXPECT_EQ(DialogSeams::Messages()[0].text, message);

@@ -24,14 +24,15 @@ TEST_F(LayoutTest, SmallestSizePutsEveryControlAtItsDesignedPlace) {
     EXPECT_EQ(window->OuterHeightTwips(), 4800);
     for (const ControlDesign& design : MainWindowDesign()) {
         if (design.kind == DesignKind::OptionsBoxes) {
-            const QRect place(TwipsToPixels(design.left), TwipsToPixels(design.top), TwipsToPixels(design.width),
-                              TwipsToPixels(design.height));
+            const QRect place(TwipsToPixels(design.left), TwipsToPixels(design.top),
+                              TwipsToPixels(design.width), TwipsToPixels(design.height));
             for (OptionsBox* box : window->OptionsBoxes())
                 EXPECT_EQ(box->geometry(), place) << ToAnsi(box->objectName());
             continue;
         }
         QWidget* control = Control(std::string(design.name));
-        EXPECT_EQ(control->pos(), QPoint(TwipsToPixels(design.left), TwipsToPixels(design.top))) << design.name;
+        EXPECT_EQ(control->pos(), QPoint(TwipsToPixels(design.left), TwipsToPixels(design.top)))
+            << design.name;
         if (design.kind != DesignKind::Label) {
             EXPECT_EQ(control->size(), QSize(TwipsToPixels(design.width), TwipsToPixels(design.height)))
                 << design.name;

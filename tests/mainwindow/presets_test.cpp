@@ -71,7 +71,8 @@ TEST_F(PresetsTest, PlusWithAnEmptyBoxLeavesTheFileAlone) {
 }
 
 TEST_F(PresetsTest, MinusRemovesThePickedEntryAndPicksTheOneBefore) {
-    OptionsBox* box = StartWithPresets("oggenc.cfg", "-q 3\r\n-q 5\r\n-q 8\r\n", "Ogg Vorbis encoder", "cmboggenc");
+    OptionsBox* box =
+        StartWithPresets("oggenc.cfg", "-q 3\r\n-q 5\r\n-q 8\r\n", "Ogg Vorbis encoder", "cmboggenc");
     Pick(box, 2);
     Click("cmd_RmvPreset");
     EXPECT_EQ(app.Read("Presets/oggenc.cfg"), "-q 3\r\n-q 5\r\n");

@@ -38,7 +38,8 @@ TEST_F(MainWindowTest, FirstStartOffersEveryCodecGroupedWithBladeEncSelected) {
 }
 
 TEST_F(MainWindowTest, AlphabeticalSettingOrdersTheList) {
-    app.Write("Cadenzor.ini", "[Control Data]\r\nfrmLocations.chkSort.Value=1\r\nfrmLocations.chklame.Value=0\r\n");
+    app.Write("Cadenzor.ini",
+              "[Control Data]\r\nfrmLocations.chkSort.Value=1\r\nfrmLocations.chklame.Value=0\r\n");
     Start();
     std::vector<std::string> expected;
     for (const ToolEntry* tool : CodecListOrder(true))
@@ -58,7 +59,8 @@ TEST_F(MainWindowTest, StoredCodecThatIsNoLongerOfferedFallsBackToTheFirst) {
 
 TEST_F(MainWindowTest, NoCodecOfferedShowsNoBox) {
     std::string ini = "[Control Data]\r\n";
-    for (const ToolEntry& tool : Catalogue()) ini += "frmLocations." + AvailabilityBoxName(tool) + ".Value=0\r\n";
+    for (const ToolEntry& tool : Catalogue())
+        ini += "frmLocations." + AvailabilityBoxName(tool) + ".Value=0\r\n";
     app.Write("Cadenzor.ini", ini);
     Start();
     EXPECT_EQ(CodecList()->count(), 0);
@@ -152,7 +154,8 @@ TEST_F(MainWindowTest, OnlyTheStoredCodecIsSelectedAtStartUp) {
 }
 
 TEST_F(MainWindowTest, GainToolRestoredWithoutInputDirDisablesTheFolderBox) {
-    app.Write("Cadenzor.ini", "[Control Data]\r\nfrmMain.cmbEnc.Value=WaveGain\r\nfrmMain.chkInput.Value=0\r\n");
+    app.Write("Cadenzor.ini",
+              "[Control Data]\r\nfrmMain.cmbEnc.Value=WaveGain\r\nfrmMain.chkInput.Value=0\r\n");
     Start();
     EXPECT_FALSE(Find<QCheckBox>("chkInput")->isHidden());
     EXPECT_FALSE(Find<QLineEdit>("txtPath")->isEnabled());
