@@ -1,9 +1,10 @@
 // Started by mainwindow_benchmark: shows one window and exits as soon as it
-// has been shown. "main" shows Cadenzor's main window after its start-up;
+// has been shown, without tearing anything down (the figure is start-up). "main" shows Cadenzor's main window after its start-up;
 // "bare" shows an empty QWidget, the baseline started the same way.
 
 #include <QApplication>
 #include <QWidget>
+#include <cstdlib>
 #include <cstring>
 
 #include "mainwindow/main_window.h"
@@ -15,11 +16,11 @@ int main(int argc, char* argv[]) {
         QWidget window;
         window.show();
         QApplication::processEvents();
-        return window.isVisible() ? 0 : 1;
+        std::_Exit(window.isVisible() ? 0 : 1);
     }
     cadenzor::frmMain window;
     window.Load();
     window.show();
     QApplication::processEvents();
-    return window.isVisible() ? 0 : 1;
+    std::_Exit(window.isVisible() ? 0 : 1);
 }
