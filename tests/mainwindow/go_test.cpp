@@ -2,6 +2,7 @@
 // started; every refusal writes and starts nothing.
 
 #include <QFocusEvent>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <cstdlib>
 #include <filesystem>
@@ -167,6 +168,22 @@ TEST_F(GoTest, QuickTimeRunsHiddenAndAFailedStartIsReported) {
     ASSERT_EQ(DialogSeams::Messages().size(), 1u);
     EXPECT_EQ(DialogSeams::Messages()[0].text,
               "The job script " + app.Windows("go.bat") + " was written but could not be started.");
+}
+
+TEST_F(GoTest, TickedAddTagsTrimsTheTagFieldsEvenForARefusedJob) {
+    Start();
+    SelectCodec("LAME");
+    Options().txtArtist->setText(QStringLiteral("  J. S. Bach \r\n"));
+    Options().txtYear->setText(QStringLiteral(" 1723"));
+    Find<QCheckBox>("chkTag")->setChecked(true);
+    ClickGo();  // nothing listed: refused after the fields are trimmed
+    EXPECT_EQ(Options().txtArtist->text(), QStringLiteral("J. S. Bach"));
+    EXPECT_EQ(Options().txtYear->text(), QStringLiteral("1723"));
+
+    Find<QCheckBox>("chkTag")->setChecked(false);
+    Options().txtArtist->setText(QStringLiteral(" kept "));
+    ClickGo();
+    EXPECT_EQ(Options().txtArtist->text(), QStringLiteral(" kept "));
 }
 
 TEST_F(GoTest, HelpAndNEncodeWriteTheHelpScriptAndStartIt) {
