@@ -16,7 +16,7 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
+    const QString folder = argc > 1 ? cadenzor::FromAnsi(argv[1]) : QStringLiteral(".");
     QDir().mkpath(folder);
 
     cadenzor::frmMain window;
