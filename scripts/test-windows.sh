@@ -26,9 +26,15 @@ cmake --build "$build" -j "$jobs"
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "== Creating the Wine prefix"
   "$wine_dir/wine64" wineboot -i >/dev/null 2>&1
+  "$wine_dir/wineserver" -w  # until the new prefix is written out
 fi
+# One wineserver that stays up for all tests, instead of one per program.
+"$wine_dir/wineserver" -p >/dev/null 2>&1 || true
 stop_wineserver() { "$wine_dir/wineserver" -k >/dev/null 2>&1 || true; }
 trap stop_wineserver EXIT
+# Start Wine's own background services now, detached from our output: when
+# a test starts them, they keep its output pipe open and ctest waits on it.
+"$wine_dir/wine64" cmd /c exit >/dev/null 2>&1 </dev/null
 
 echo "== Windows tests under Wine"
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
