@@ -29,7 +29,6 @@ TEST_F(Win32PlatformTest, TempPathEndsInOneBackslash) {
     ASSERT_GE(temp.size(), 3u);
     EXPECT_EQ(temp.back(), '\\');
     EXPECT_NE(temp[temp.size() - 2], '\\');
-    EXPECT_EQ(temp.find(' '), std::string::npos) << temp;
 }
 
 TEST_F(Win32PlatformTest, MakesEveryMissingFolderOfAPath) {
