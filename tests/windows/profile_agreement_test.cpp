@@ -9,6 +9,8 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "settings/form_state.h"
+#include "settings/form_state_fake.h"
 #include "windows/profile_cases.h"
 #include "windows/wine_detection.h"
 
@@ -72,6 +74,60 @@ TEST_F(ProfileAgreementTest, TheManyKeyCallsAnswerAsTheSingleCallsInOrder) {
          {"Control Data", "frmMain.cmblame.Value"}},
         255, file);
     EXPECT_EQ(values, (std::vector<std::string>{"2", "0", "", profile_cases::kLong300.substr(0, 254)}));
+}
+
+// The form-state store over each platform's profile calls: the same form
+// must leave the same bytes and come back the same.
+TEST_F(ProfileAgreementTest, AWholeFormSavesToTheSameBytesAndRestores) {
+    const std::string file = folder + "form.ini";
+    // 300 characters without blanks at the ends, which Wine's files lose.
+    const std::string longLine = profile_cases::kLong300.substr(0, 299) + "x";
+    auto populate = [&longLine](testing::FakeForm& form) {
+        form.left = 1200, form.top = 900, form.width = 6135, form.height = 4800;
+        form.tag = "main";
+        auto& list = form.Add("ListView", "lvMp3");
+        list.itemCount = 1;
+        list.values["ColumnWidth#1"] = 4815.0;
+        form.Add("CheckBox", "chkDel").values["Value"] = 1.0;
+        form.Add("OptionButton", "optPipe").values["Value"] = true;
+        form.Add("TextBox", "txtPath").values["Text"] = std::string("C:\\My Music\\");
+        form.Add("ComboBox", "cmblame").values["Text"] = longLine;
+        form.Add("ComboBox", "cmbquoted").values["Text"] = std::string("\"--preset standard\"");
+    };
+    testing::FakeForm saved("frmMain");
+    populate(saved);
+    SaveFormState(saved, file);
+
+    std::string expected;
+    for (const std::string& line :
+         {std::string("[Form Data]"), std::string("frmMain.Left=1200"), std::string("frmMain.Top=900"),
+          std::string("frmMain.Height=4800"), std::string("frmMain.Width=6135"), std::string("frmMain.Tag=main"),
+          std::string("frmMain.WindowState="), std::string("[Control Data]"),
+          std::string("frmMain.lvMp3.ColumnHeader.Item(1).Width=4815"), std::string("frmMain.chkDel.Value=1"),
+          std::string("frmMain.optPipe.Value=True"), std::string("frmMain.txtPath.Value=C:\\My Music\\"),
+          "frmMain.cmblame.Value=" + longLine,
+          std::string("frmMain.cmbquoted.Value=\"--preset standard\"")})
+        expected += line + "\r\n";
+    EXPECT_EQ(platform.ReadFile(file), std::optional<std::string>(expected));
+
+    testing::FakeForm restored("frmMain");
+    populate(restored);
+    restored.left = restored.top = restored.width = restored.height = 0;
+    restored.tag.clear();
+    for (auto& c : restored.controls) c->values.clear();
+    RestoreFormState(restored, file);
+    EXPECT_EQ(restored.left, 1200);
+    EXPECT_EQ(restored.top, 900);
+    EXPECT_EQ(restored.width, 6135);
+    EXPECT_EQ(restored.height, 4800);
+    EXPECT_EQ(restored.tag, "main");
+    EXPECT_EQ(restored.controls[0]->values["ColumnWidth#1"], PropertyValue(4815.0));
+    EXPECT_EQ(restored.controls[1]->values["Value"], PropertyValue(1.0));
+    EXPECT_EQ(restored.controls[2]->values["Value"], PropertyValue(true));
+    EXPECT_EQ(restored.controls[3]->values["Text"], PropertyValue(std::string("C:\\My Music\\")));
+    EXPECT_EQ(restored.controls[4]->values["Text"], PropertyValue(longLine.substr(0, 254)));
+    // The reader drops the enclosing quotes of a stored options line.
+    EXPECT_EQ(restored.controls[5]->values["Text"], PropertyValue(std::string("--preset standard")));
 }
 
 }  // namespace

@@ -5,11 +5,14 @@
 // WritePrivateProfileStringA) in the cross-built tests, and the POSIX
 // emulation in the native ones. The values read back are the contract.
 //
-// The file bytes may differ in one way: Wine rewrites the whole file on every
-// write and drops its blank lines. Windows edits the file in place and keeps
-// every other line as it was; our emulation follows Windows, since Cadenzor's
-// users run Windows and a settings file edited by hand should keep its
-// layout. A case that shows the difference gives Wine's bytes separately.
+// The file bytes may differ: Wine rewrites the whole file on every write and
+// drops its blank lines, and the blanks around values (those before a value
+// at once, those after it when a later write rewrites the file). Windows
+// edits the file in place and keeps every other line as it was; our
+// emulation follows Windows, since Cadenzor's users run Windows and a
+// settings file edited by hand should keep its layout. The values read back
+// are the same either way. A case that shows a difference gives Wine's bytes
+// separately.
 //
 // Two reads answer differently and are left out, since Cadenzor never makes
 // them: Wine reads a key that stands before the first section header under
@@ -84,10 +87,10 @@ inline std::vector<Case> Cases() {
          std::nullopt},
         {"blanks inside a value stay, and a written value with outer blanks reads back without them",
          std::nullopt,
-         {{"Control Data", "frmMain.cmblame.Value", "  -b 192  -h  "}},
+         {{"Control Data", "frmMain.cmblame.Value", "  -b 192  -h  "}, {"Control Data", "frmMain.txtPath.Value", "x"}},
          {{"Control Data", "frmMain.cmblame.Value", "-b 192  -h"}},
-         std::nullopt,
-         std::nullopt},
+         "[Control Data]\r\nfrmMain.cmblame.Value=  -b 192  -h  \r\nfrmMain.txtPath.Value=x\r\n",
+         "[Control Data]\r\nfrmMain.cmblame.Value=-b 192  -h\r\nfrmMain.txtPath.Value=x\r\n"},
         {"one pair of enclosing quotes is dropped, other quotes stay",
          "[q]\r\ndouble=\"C:\\My Music\\\"\r\nsingle='x'\r\ntwo=\"\"a\"\"\r\n"
          "open=\"abc\r\nmixed=\"abc'\r\ninner=a \"b\" c\r\nlone=\"\r\nempty=\"\"\r\nspaced=  \"a\"  \r\n",
