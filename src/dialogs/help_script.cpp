@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "jobscript/catalogue.h"
+#include "jobscript/command_template.h"
 
 namespace cadenzor {
 namespace {
@@ -50,8 +51,6 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 35> kHelpSwi
 constexpr std::string_view kCrLf = "\r\n";
 
 bool OnNtLine(const OsFacts& os) { return os.IsWinNT4 || os.IsWin2000 || os.IsWinXP; }
-
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 // The drive and folder lines that make the system's own folder current.
 void AddChangeToFolder(std::string& script, const std::string& appFolder) {

@@ -8,12 +8,6 @@ namespace {
 
 bool IsLineEndOrNul(char c) { return c == '\n' || c == '\r' || c == '\0'; }
 
-std::string TrimBlanks(const std::string& text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 // The folder part of a path and where its file name starts.
 struct FolderSplit {
     std::string folder;           // ends in its separator kind, or empty
@@ -42,13 +36,19 @@ FolderSplit SplitFolder(const std::string& path) {
 
 }  // namespace
 
+std::string_view TrimBlanks(std::string_view text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
 std::string TrimAll(const std::string& text) {
-    std::string s = TrimBlanks(text);
+    const std::string s(TrimBlanks(text));
     std::size_t begin = 0;
     while (begin < s.size() && IsLineEndOrNul(s[begin])) ++begin;
     std::size_t end = s.size();
     while (end > begin && IsLineEndOrNul(s[end - 1])) --end;
-    return TrimBlanks(s.substr(begin, end - begin));
+    return std::string(TrimBlanks(std::string_view(s).substr(begin, end - begin)));
 }
 
 std::string SplitPath(const std::string& path, int selector) {

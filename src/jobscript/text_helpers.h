@@ -5,8 +5,12 @@
 // so that URLs can be taken apart.
 
 #include <string>
+#include <string_view>
 
 namespace cadenzor {
+
+// Removes blanks (the space character only) at both ends.
+std::string_view TrimBlanks(std::string_view text);
 
 // Removes blanks at both ends, then CR, LF and NUL at both ends, then blanks
 // again. Tabs stay, and so does a CR, LF or NUL that stands behind a blank.

@@ -13,13 +13,6 @@ namespace cadenzor {
 
 namespace {
 
-// Trims blanks only, as a saved options line keeps its tabs.
-std::string TrimBlanks(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 // The codec whose presets the buttons act on: one that has a preset file.
 const ToolEntry* PresetTool(const std::string& codecName) {
     const ToolEntry* tool = FindByCodecName(codecName);
@@ -34,7 +27,8 @@ void frmMain::AddPreset() {
     OptionsBox* box = OptionsBoxFor(std::string(tool->codecName));
     const std::string text = ToAnsi(box->currentText());
     if (text.empty()) return;
-    box->AppendEntries({FromAnsi(TrimBlanks(text))});
+    // Blanks only: a saved options line keeps its tabs.
+    box->AppendEntries({FromAnsi(std::string(TrimBlanks(text)))});
     SavePresets(*tool, *box);
 }
 

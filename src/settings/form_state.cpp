@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "jobscript/text_helpers.h"
 #include "platform/platform.h"
 #include "settings/settings_file.h"
 
@@ -72,14 +73,6 @@ std::string ItemKey(const std::string& controlKey, std::string_view collection, 
                     std::string_view property) {
     return controlKey + "." + std::string(collection) + ".Item(" + std::to_string(item) + ")." +
            std::string(property);
-}
-
-bool IsBlank(char c) { return c == ' '; }
-
-std::string_view TrimBlanks(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-    return text;
 }
 
 std::optional<double> ToNumber(std::string_view text) {

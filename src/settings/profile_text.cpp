@@ -15,7 +15,7 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
-std::string_view TrimBlanks(std::string_view text) {
+std::string_view TrimBlanksAndTabs(std::string_view text) {
     while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
     while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
     return text;
@@ -39,7 +39,7 @@ bool IsUtf8Continuation(char c) {
 }  // namespace
 
 std::string ProfileValueAsRead(std::string_view storedValue, std::size_t bufferSize) {
-    std::string_view value = TrimBlanks(storedValue);
+    std::string_view value = TrimBlanksAndTabs(storedValue);
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
         value = value.substr(1, value.size() - 2);
     }
@@ -72,19 +72,19 @@ ProfileText::Line ProfileText::Classify(std::string content, std::string end, bo
     Line line;
     std::string_view body = content;
     if (firstLine && body.starts_with(kUtf8Bom)) body.remove_prefix(kUtf8Bom.size());
-    body = TrimBlanks(body);
+    body = TrimBlanksAndTabs(body);
     if (body.starts_with('[')) {
         std::string_view name = body.substr(1);
         name = name.substr(0, name.find(']'));
         line.kind = Kind::Header;
-        line.name = Lower(TrimBlanks(name));
+        line.name = Lower(TrimBlanksAndTabs(name));
     } else if (!body.starts_with(';')) {
         std::size_t equals = body.find('=');
         if (equals != std::string_view::npos) {
             line.kind = Kind::Key;
-            line.keyText = std::string(TrimBlanks(body.substr(0, equals)));
+            line.keyText = std::string(TrimBlanksAndTabs(body.substr(0, equals)));
             line.name = Lower(line.keyText);
-            line.value = std::string(TrimBlanks(body.substr(equals + 1)));
+            line.value = std::string(TrimBlanksAndTabs(body.substr(equals + 1)));
         }
     }
     line.content = std::move(content);
@@ -114,9 +114,9 @@ std::size_t ProfileText::FindKey(std::size_t headerIndex, const std::string& low
 }
 
 std::string ProfileText::Get(std::string_view section, std::string_view key, std::size_t bufferSize) const {
-    std::size_t header = FindSection(Lower(TrimBlanks(section)));
+    std::size_t header = FindSection(Lower(TrimBlanksAndTabs(section)));
     if (header == std::string::npos) return {};
-    std::size_t line = FindKey(header, Lower(TrimBlanks(key)));
+    std::size_t line = FindKey(header, Lower(TrimBlanksAndTabs(key)));
     if (line == std::string::npos) return {};
     return ProfileValueAsRead(lines_[line].value, bufferSize);
 }
@@ -129,8 +129,8 @@ void ProfileText::Insert(std::size_t index, std::string content) {
 }
 
 bool ProfileText::Set(std::string_view section, std::string_view key, std::string_view value) {
-    std::string_view trimmedKey = TrimBlanks(key);
-    std::size_t header = FindSection(Lower(TrimBlanks(section)));
+    std::string_view trimmedKey = TrimBlanksAndTabs(key);
+    std::size_t header = FindSection(Lower(TrimBlanksAndTabs(section)));
     if (header == std::string::npos) {
         Insert(lines_.size(), Joined("[", section, "]"));
         Insert(lines_.size(), Joined(trimmedKey, "=", value));
@@ -147,7 +147,7 @@ bool ProfileText::Set(std::string_view section, std::string_view key, std::strin
     }
     // At the end of the section, before the blank lines that close it.
     std::size_t insertAt = SectionEnd(header);
-    while (insertAt > header + 1 && TrimBlanks(lines_[insertAt - 1].content).empty()) --insertAt;
+    while (insertAt > header + 1 && TrimBlanksAndTabs(lines_[insertAt - 1].content).empty()) --insertAt;
     Insert(insertAt, Joined(trimmedKey, "=", value));
     return true;
 }
