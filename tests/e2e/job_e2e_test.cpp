@@ -156,7 +156,7 @@ struct EncodeCase {
     const char* options;
     const char* output;     // output file name in the output folder
     const char* encoder;    // program that must be installed
-    std::vector<std::string> check;  // argv checking the output; "@" stands for its path
+    std::vector<std::string> check;  // argv checking the output; "@" stands for its path, "@wav" for a WAV to decode to
 };
 
 class EncodeTest : public JobTest, public testing::WithParamInterface<EncodeCase> {};
@@ -170,11 +170,16 @@ TEST_P(EncodeTest, EncodesWavIntoTheOutputFolder) {
     ASSERT_EQ(RunJob(record), 0);
     ASSERT_TRUE(fs::exists(Out(c.output)));
     std::vector<std::string> check = c.check;
+    bool decodes = false;
     for (std::string& argument : check) {
         if (argument == "@") argument = Out(c.output).string();
-        if (argument == "@wav") argument = (root_ / "check.wav").string();
+        if (const auto at = argument.find("@wav"); at != std::string::npos) {
+            argument.replace(at, 4, (root_ / "check.wav").string());
+            decodes = true;
+        }
     }
     EXPECT_EQ(RunTool(check), 0);
+    if (decodes) EXPECT_TRUE(fs::exists(root_ / "check.wav")) << "the check decoded the output";
     EXPECT_TRUE(fs::exists(Music("a.wav")));
 }
 
