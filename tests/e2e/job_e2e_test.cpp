@@ -179,7 +179,9 @@ TEST_P(EncodeTest, EncodesWavIntoTheOutputFolder) {
         }
     }
     EXPECT_EQ(RunTool(check), 0);
-    if (decodes) EXPECT_TRUE(fs::exists(root_ / "check.wav")) << "the check decoded the output";
+    if (decodes) {
+        EXPECT_TRUE(fs::exists(root_ / "check.wav")) << "the check decoded the output";
+    }
     EXPECT_TRUE(fs::exists(Music("a.wav")));
 }
 
