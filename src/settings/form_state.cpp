@@ -65,7 +65,11 @@ std::string Text(const PropertyValue& value) {
 
 std::string ControlKey(const std::string& form, const FormStateControl& control) {
     std::string key = form + "." + control.Name();
-    if (auto index = control.Index()) key += "(" + std::to_string(*index) + ")";
+    if (auto index = control.Index()) {
+        key += '(';
+        key += std::to_string(*index);
+        key += ')';
+    }
     return key;
 }
 

@@ -150,7 +150,12 @@ Outcome Interpreter::RunLine(std::string_view rawLine) {
     if (state_.echoOn && !parsed.quiet && !parsed.pipelines.empty()) {
         std::string_view shown = line;
         while (!shown.empty() && IsBlank(shown.front())) shown.remove_prefix(1);
-        WriteText(io_.out, "\n" + CurrentWindowsFolder() + ">" + std::string(shown) + "\n");
+        std::string echoed = "\n";
+        echoed += CurrentWindowsFolder();
+        echoed += '>';
+        echoed += shown;
+        echoed += '\n';
+        WriteText(io_.out, echoed);
     }
     if (!parsed.error.empty()) return Fail(state_, io_, parsed.error);
 
