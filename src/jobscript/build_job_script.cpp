@@ -31,7 +31,14 @@ void AppendLine(std::string& script, std::string_view line) {
 
 bool OnWin9xOrNT4(const OsFacts& os) { return os.IsWinNT4 || os.IsWin95 || os.IsWin98OrLater || os.IsWinME; }
 
-bool SameFile(const std::string& a, const std::string& b) { return LowerAscii(a) == LowerAscii(b); }
+// Whether a path names the listed file, without regard to case as Windows
+// compares names.
+bool NamesItem(std::string_view path, const JobItem& item) {
+    if (path.size() != item.folder.size() + item.name.size()) return false;
+    const auto same = [](char a, char b) { return LowerAscii(a) == LowerAscii(b); };
+    return std::equal(item.folder.begin(), item.folder.end(), path.begin(), same) &&
+           std::equal(item.name.begin(), item.name.end(), path.begin() + item.folder.size(), same);
+}
 
 enum class BlockKind { Encode, SelectedDecode, OwnDecode, LameReencode, Transcode };
 
@@ -92,25 +99,30 @@ BlockChoice ChooseBlock(const JobRecord& record, const ToolEntry& codec, const J
 
 // The raw (unquoted, unescaped) paths of one file block.
 struct FilePaths {
-    std::string src;
+    std::string_view target;  // the output folder, or the source's own
+    std::string base;         // the source's name without its extension
     std::string out;
     std::string wav;
-    std::string wavBesideSource;  // where oggdec writes before the move
 };
 
 FilePaths PathsOf(const JobRecord& record, std::string_view outputExtension, const JobItem& item) {
-    const std::string& target = record.folderText.empty() ? item.folder : record.folderText;
-    const std::string base = SplitPath(item.name, PathPart::BaseName);
-    return {item.folder + item.name, target + base + std::string(outputExtension), target + base + ".wav",
-            item.folder + base + ".wav"};
+    FilePaths paths;
+    paths.target = record.folderText.empty() ? item.folder : record.folderText;
+    paths.base = SplitPath(item.name, PathPart::BaseName);
+    paths.out.append(paths.target).append(paths.base).append(outputExtension);
+    paths.wav.append(paths.target).append(paths.base).append(".wav");
+    return paths;
 }
 
-std::string MoveLine(const JobRecord& record, const FilePaths& paths) {
+// Where oggdec writes its WAV file before the move line brings it over.
+std::string WavBesideSource(const JobItem& item, const FilePaths& paths) { return item.folder + paths.base + ".wav"; }
+
+std::string MoveLine(const JobRecord& record, const JobItem& item, const FilePaths& paths) {
     if (record.folderText.empty()) return {};
     const std::string& folder = record.folderText;
     const std::string target =
         folder.size() == 3 ? EscapePercent(folder) : Quoted(EscapePercent(folder.substr(0, folder.size() - 1)));
-    return std::string(kLineEnd) + "move " + Quoted(EscapePercent(paths.wavBesideSource)) + " " + target;
+    return std::string(kLineEnd) + "move " + Quoted(EscapePercent(WavBesideSource(item, paths))) + " " + target;
 }
 
 void AppendTemplateLine(std::string_view pattern, const CommandContext& context, std::string& script) {
@@ -232,16 +244,17 @@ private:
         const FilePaths paths = PathsOf(record_, outputExtension_, item);
         const bool writesOutput = choice.kind == BlockKind::Encode || choice.kind == BlockKind::LameReencode ||
                                   choice.kind == BlockKind::Transcode;
-        if (writesOutput && SameFile(paths.out, paths.src))
+        if (writesOutput && NamesItem(paths.out, item))
             return Warn("The output file \"" + paths.out +
                         "\" would overwrite its own source. Please choose an output folder.");
-        context_.src = Quoted(EscapePercent(paths.src));
-        context_.out = Quoted(EscapePercent(paths.out));
-        context_.wav = Quoted(EscapePercent(paths.wav));
-        context_.name = EscapePercent(item.name);
+        AssignQuotedEscaped(context_.src, {item.folder, item.name});
+        AssignQuotedEscaped(context_.out, {paths.out});
+        AssignQuotedEscaped(context_.wav, {paths.wav});
+        context_.name.clear();
+        AppendEscapedPercent(context_.name, item.name);
         // Only oggdec writes beside its source and needs the move line.
         const bool oggdecRuns = choice.extension == "ogg" || codec_.key == "oggdec";
-        context_.moveLine = oggdecRuns ? MoveLine(record_, paths) : std::string();
+        context_.moveLine = oggdecRuns ? MoveLine(record_, item, paths) : std::string();
 
         switch (choice.kind) {
             case BlockKind::Encode:
@@ -326,7 +339,7 @@ std::vector<std::string> IntermediateWavFiles(const JobRecord& record) {
         if (choice.refusal || choice.kind != BlockKind::Transcode) continue;
         const FilePaths paths = PathsOf(record, OutputExtension(*codec, record.optionsLine), item);
         // oggdec writes beside its source before the WAV is moved.
-        if (choice.extension == "ogg" && !record.folderText.empty()) files.push_back(paths.wavBesideSource);
+        if (choice.extension == "ogg" && !record.folderText.empty()) files.push_back(WavBesideSource(item, paths));
         files.push_back(paths.wav);
     }
     return files;

@@ -23,17 +23,35 @@ std::string QuotedProgram(const JobRecord& record, std::string_view toolKey) {
     return Quoted(ProgramPath(record, toolKey));
 }
 
+void AppendEscapedPercent(std::string& out, std::string_view text) {
+    std::size_t start = 0;
+    for (std::size_t percent = text.find('%'); percent != std::string_view::npos; percent = text.find('%', start)) {
+        out.append(text, start, percent + 1 - start);
+        out += '%';
+        start = percent + 1;
+    }
+    out.append(text, start);
+}
+
 std::string EscapePercent(std::string_view text) {
     std::string escaped;
     escaped.reserve(text.size() + 4);
-    std::size_t start = 0;
-    for (std::size_t percent = text.find('%'); percent != std::string_view::npos; percent = text.find('%', start)) {
-        escaped.append(text, start, percent + 1 - start);
-        escaped += '%';
-        start = percent + 1;
-    }
-    escaped.append(text, start);
+    AppendEscapedPercent(escaped, text);
     return escaped;
+}
+
+void AssignQuotedEscaped(std::string& out, std::initializer_list<std::string_view> pieces) {
+    out.clear();
+    out += '"';
+    for (std::string_view piece : pieces) AppendEscapedPercent(out, piece);
+    out += '"';
+}
+
+const std::string& CommandContext::QuotedProgramOf(std::string_view toolKey) const {
+    auto it = quotedPrograms_.find(toolKey);
+    if (it == quotedPrograms_.end())
+        it = quotedPrograms_.emplace(std::string(toolKey), QuotedProgram(*record, toolKey)).first;
+    return it->second;
 }
 
 namespace {
@@ -48,7 +66,7 @@ void AppendPlaceholder(std::string_view name, const CommandContext& c, std::stri
     else if (name == "MoveLine") script += c.moveLine;
     else if (name == "Tags") script += c.tagSwitches;
     else if (name == "Scheme") script += c.scheme;
-    else if (name.starts_with("Q:")) script += QuotedProgram(*c.record, name.substr(2));
+    else if (name.starts_with("Q:")) script += c.QuotedProgramOf(name.substr(2));
     else throw std::logic_error("unknown placeholder in a command template");
 }
 

@@ -12,6 +12,8 @@
 // {Tags} the tagger switches; {Scheme} the custom file name scheme;
 // {Q:key} the quoted program of another tool. A "\n" starts a new line.
 
+#include <initializer_list>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -35,6 +37,12 @@ struct CommandContext {
     std::string wav;
     std::string name;
     std::string moveLine;
+
+    // The quoted program of a tool, looked up once per job.
+    const std::string& QuotedProgramOf(std::string_view toolKey) const;
+
+private:
+    mutable std::map<std::string, std::string, std::less<>> quotedPrograms_;
 };
 
 // The text of a template; lines are joined with CR LF, and no line end
@@ -51,6 +59,13 @@ std::string_view ProgramPath(const JobRecord& record, std::string_view toolKey);
 // The text with every "%" doubled, so that the command interpreter passes it on
 // unchanged.
 std::string EscapePercent(std::string_view text);
+
+// Appends the text with every "%" doubled.
+void AppendEscapedPercent(std::string& out, std::string_view text);
+
+// Replaces out with the pieces joined, every "%" doubled, between double
+// quotes; reuses out's storage, which matters for long file lists.
+void AssignQuotedEscaped(std::string& out, std::initializer_list<std::string_view> pieces);
 
 // A double quote, the text, a double quote.
 std::string Quoted(std::string_view text);

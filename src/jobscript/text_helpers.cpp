@@ -72,9 +72,7 @@ std::string AddBackslash(const std::string& folder) {
 }
 
 std::string LowerAscii(std::string text) {
-    std::ranges::transform(text, text.begin(), [](char c) {
-        return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    });
+    std::ranges::transform(text, text.begin(), [](char c) { return LowerAscii(c); });
     return text;
 }
 

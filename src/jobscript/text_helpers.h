@@ -37,5 +37,6 @@ std::string AddBackslash(const std::string& folder);
 
 // The text in lower case (ASCII letters only, as extensions are compared).
 std::string LowerAscii(std::string text);
+inline char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 }  // namespace cadenzor
