@@ -57,7 +57,8 @@ void AddChangeToFolder(std::string& script, const std::string& appFolder) {
     script += kCrLf;
     script += appFolder.substr(0, 2);
     script += kCrLf;
-    script += "cd " + Quoted(appFolder);
+    // The interpreter would expand a "%" of the folder name; doubled, it stands.
+    script += "cd " + Quoted(EscapePercent(appFolder));
 }
 
 }  // namespace

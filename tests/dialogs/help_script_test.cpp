@@ -123,6 +123,11 @@ TEST(HelpScript, NEncodeAlwaysChangesToTheProgramFolder) {
               "@echo off\r\nE:\r\ncd \"E:\\Cad\"\r\n\"D:\\NEncode\\NEncode.exe\"");
 }
 
+TEST(HelpScript, PercentInTheProgramFolderIsDoubled) {
+    EXPECT_EQ(NEncodeScript("D:\\NEncode\\NEncode.exe", "E:\\100%"),
+              "@echo off\r\nE:\r\ncd \"E:\\100%%\"\r\n\"D:\\NEncode\\NEncode.exe\"");
+}
+
 TEST(HelpScript, QuickTimeRunsItsCompanionAndTheRestTheirOwnTool) {
     EXPECT_EQ(HelpToolKey("QuickTime"), "qutibacoas");
     EXPECT_EQ(HelpToolKey("LAME"), "lame");
