@@ -15,3 +15,4 @@ bash "$top/scripts/test-windows.sh"
 
 bash "$top/scripts/test-sanitizers.sh"
 bash "$top/scripts/test-fuzz.sh"
+echo "== All test stages passed"
