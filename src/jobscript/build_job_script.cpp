@@ -24,11 +24,6 @@ const std::string kTtaPipeRefusal =
 Refusal Inform(std::string message) { return {std::move(message), MessageIcon::Information}; }
 Refusal Warn(std::string message) { return {std::move(message), MessageIcon::Warning}; }
 
-void AppendLine(std::string& script, std::string_view line) {
-    script += line;
-    script += kLineEnd;
-}
-
 bool OnWin9xOrNT4(const OsFacts& os) { return os.IsWinNT4 || os.IsWin95 || os.IsWin98OrLater || os.IsWinME; }
 
 // Whether a path names the listed file, without regard to case as Windows

@@ -72,4 +72,10 @@ std::string Quoted(std::string_view text);
 
 inline constexpr std::string_view kLineEnd = "\r\n";
 
+// Appends one script line and its CR LF.
+inline void AppendLine(std::string& script, std::string_view line) {
+    script += line;
+    script += kLineEnd;
+}
+
 }  // namespace cadenzor

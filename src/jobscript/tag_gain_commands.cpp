@@ -38,11 +38,6 @@ constexpr TagLineRow kTagLines[] = {
 // pattern; VorbisGain and WaveGain take the folder in the quoted pattern.
 constexpr std::string_view kGainToolsRunInFolder[] = {"MP3Gain", "ReplayGain (for MPC)"};
 
-void AppendLine(std::string& script, std::string_view line) {
-    script += line;
-    script += kLineEnd;
-}
-
 std::string QuotedItem(const JobItem& item) { return Quoted(EscapePercent(item.folder + item.name)); }
 
 }  // namespace
