@@ -15,9 +15,9 @@
 #include <sstream>
 
 #include "jobscript/build_job_script.h"
-#include "platform/cmd/environment.h"
-#include "platform/cmd/process_launch.h"
-#include "platform/cmd/program_search.h"
+#include "cmd/environment.h"
+#include "cmd/process_launch.h"
+#include "cmd/program_search.h"
 #include "platform/posix/windows_paths.h"
 
 extern char** environ;

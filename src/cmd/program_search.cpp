@@ -1,10 +1,10 @@
-#include "platform/cmd/program_search.h"
+#include "cmd/program_search.h"
 
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/cmd/argument_paths.h"
+#include "cmd/argument_paths.h"
 
 namespace cadenzor::cmd {
 

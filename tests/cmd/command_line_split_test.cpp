@@ -1,4 +1,4 @@
-#include "platform/cmd/command_line_split.h"
+#include "cmd/command_line_split.h"
 
 #include <gtest/gtest.h>
 

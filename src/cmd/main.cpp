@@ -7,7 +7,7 @@
 #include <iostream>
 #include <sstream>
 
-#include "platform/cmd/interpreter.h"
+#include "cmd/interpreter.h"
 #include "platform/posix/windows_paths.h"
 
 int main(int argc, char** argv) {

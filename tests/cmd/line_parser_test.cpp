@@ -1,4 +1,4 @@
-#include "platform/cmd/line_parser.h"
+#include "cmd/line_parser.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/cmd/builtins.h"
+#include "cmd/builtins.h"
 
 #include <strings.h>
 #include <sys/stat.h>
@@ -9,10 +9,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/cmd/argument_paths.h"
-#include "platform/cmd/cmd_text.h"
-#include "platform/cmd/command_line_split.h"
-#include "platform/cmd/line_parser.h"
+#include "cmd/argument_paths.h"
+#include "cmd/cmd_text.h"
+#include "cmd/command_line_split.h"
+#include "cmd/line_parser.h"
 #include "platform/posix/windows_paths.h"
 
 namespace cadenzor::cmd {

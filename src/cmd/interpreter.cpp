@@ -1,4 +1,4 @@
-#include "platform/cmd/interpreter.h"
+#include "cmd/interpreter.h"
 
 #include <fcntl.h>
 #include <strings.h>
@@ -8,11 +8,11 @@
 #include <climits>
 #include <cstdlib>
 
-#include "platform/cmd/argument_paths.h"
-#include "platform/cmd/cmd_text.h"
-#include "platform/cmd/command_line_split.h"
-#include "platform/cmd/percent_expansion.h"
-#include "platform/cmd/program_search.h"
+#include "cmd/argument_paths.h"
+#include "cmd/cmd_text.h"
+#include "cmd/command_line_split.h"
+#include "cmd/percent_expansion.h"
+#include "cmd/program_search.h"
 
 namespace cadenzor::cmd {
 

@@ -1,4 +1,4 @@
-#include "platform/cmd/process_launch.h"
+#include "cmd/process_launch.h"
 
 #include <fcntl.h>
 #include <spawn.h>

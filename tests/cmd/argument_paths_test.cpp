@@ -1,4 +1,4 @@
-#include "platform/cmd/argument_paths.h"
+#include "cmd/argument_paths.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/cmd/program_search.h"
+#include "cmd/program_search.h"
 
 namespace cadenzor::cmd {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/cmd/argument_paths.h"
+#include "cmd/argument_paths.h"
 
 #include <dirent.h>
 #include <sys/stat.h>

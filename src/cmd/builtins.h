@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/cmd/environment.h"
-#include "platform/cmd/process_launch.h"
+#include "cmd/environment.h"
+#include "cmd/process_launch.h"
 
 namespace cadenzor::cmd {
 

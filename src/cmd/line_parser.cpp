@@ -1,6 +1,6 @@
-#include "platform/cmd/line_parser.h"
+#include "cmd/line_parser.h"
 
-#include "platform/cmd/cmd_text.h"
+#include "cmd/cmd_text.h"
 
 namespace cadenzor::cmd {
 

@@ -1,6 +1,6 @@
-#include "platform/cmd/command_line_split.h"
+#include "cmd/command_line_split.h"
 
-#include "platform/cmd/cmd_text.h"
+#include "cmd/cmd_text.h"
 
 namespace cadenzor::cmd {
 

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/cmd/process_launch.h"
+#include "cmd/process_launch.h"
 #include "platform/posix/windows_paths.h"
 
 extern char** environ;

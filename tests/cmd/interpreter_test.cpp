@@ -1,4 +1,4 @@
-#include "platform/cmd/interpreter.h"
+#include "cmd/interpreter.h"
 
 #include <gtest/gtest.h>
 #include <pty.h>

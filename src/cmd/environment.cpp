@@ -1,6 +1,6 @@
-#include "platform/cmd/environment.h"
+#include "cmd/environment.h"
 
-#include "platform/cmd/cmd_text.h"
+#include "cmd/cmd_text.h"
 #include "platform/posix/windows_paths.h"
 
 namespace cadenzor::cmd {

@@ -1,4 +1,4 @@
-#include "platform/cmd/percent_expansion.h"
+#include "cmd/percent_expansion.h"
 
 namespace cadenzor::cmd {
 

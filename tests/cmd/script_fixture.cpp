@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/cmd/interpreter.h"
+#include "cmd/interpreter.h"
 #include "platform/posix/windows_paths.h"
 
 extern char** environ;

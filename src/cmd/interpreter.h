@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/cmd/builtins.h"
-#include "platform/cmd/line_parser.h"
-#include "platform/cmd/process_launch.h"
+#include "cmd/builtins.h"
+#include "cmd/line_parser.h"
+#include "cmd/process_launch.h"
 
 namespace cadenzor::cmd {
 
