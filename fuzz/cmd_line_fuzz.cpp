@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/cmd/argument_paths.h"
-#include "platform/cmd/builtins.h"
-#include "platform/cmd/command_line_split.h"
-#include "platform/cmd/line_parser.h"
-#include "platform/cmd/percent_expansion.h"
+#include "cmd/argument_paths.h"
+#include "cmd/builtins.h"
+#include "cmd/command_line_split.h"
+#include "cmd/line_parser.h"
+#include "cmd/percent_expansion.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace cadenzor::cmd;
