@@ -5,6 +5,8 @@
 #include "jobscript/catalogue.h"
 #include "jobscript/command_tables.h"
 #include "jobscript/command_template.h"
+#include "jobscript/file_blocks.h"
+#include "jobscript/job_files.h"
 #include "jobscript/tag_gain_commands.h"
 #include "jobscript/text_helpers.h"
 
@@ -18,12 +20,6 @@ constexpr std::size_t kMaxLineLength = 8191;
 constexpr std::string_view kSeparatorLine =
     "echo -------------------------------------------------------------------------------";
 
-const std::string kTtaPipeRefusal =
-    "The TTA codec can't be used for transcoding on-the-fly.  \r\nPlease use intermediate wav files.";
-
-Refusal Inform(std::string message) { return {std::move(message), MessageIcon::Information}; }
-Refusal Warn(std::string message) { return {std::move(message), MessageIcon::Warning}; }
-
 bool OnWin9xOrNT4(const OsFacts& os) { return os.IsWinNT4 || os.IsWin95 || os.IsWin98OrLater || os.IsWinME; }
 
 // Whether a path names the listed file, without regard to case as Windows
@@ -35,89 +31,38 @@ bool NamesItem(std::string_view path, const JobItem& item) {
            std::equal(item.name.begin(), item.name.end(), path.begin() + item.folder.size(), same);
 }
 
-enum class BlockKind { Encode, SelectedDecode, OwnDecode, LameReencode, Transcode };
-
-struct BlockChoice {
-    std::optional<Refusal> refusal;
-    BlockKind kind = BlockKind::Encode;
-    bool tagging = false;
-    std::string extension;
-};
-
-// Which lines one listed file gets; the first matching case wins.
-BlockChoice ChooseBlock(const JobRecord& record, const ToolEntry& codec, const JobItem& item) {
-    BlockChoice choice;
-    choice.extension = LowerAscii(SplitPath(item.name, PathPart::Extension));
-    const std::string& ext = choice.extension;
-    const SourceClass source = ClassifyExtension(ext);
-    const bool decoder = codec.role == ToolRole::Decoder;
-    if (source.kind == SourceKind::WavLike) {
-        if (decoder) choice.refusal = Inform("Sorry, but a decoder can't process wave files.");
-        choice.tagging = true;
-        return choice;
-    }
-    if (source.kind == SourceKind::Unknown) {
-        choice.refusal = Warn("File(s) on the list have an unknown file extension!");
-        return choice;
-    }
-    // TTA cannot write to a pipe. A job with neither transcoding option
-    // selected is composed in pipe form, so it is refused the same way.
-    const bool pipeForm = record.pipeSelected || record.transcodeMode == TranscodeMode::Pipe;
-    if (ext == "tta" && pipeForm && codec.codecName != "TTA") {
-        choice.refusal = Inform(kTtaPipeRefusal);
-        return choice;
-    }
-    if (decoder) {
-        choice.kind = BlockKind::SelectedDecode;
-        choice.tagging = codec.codecName != "Speex decoder";
-        return choice;
-    }
-    const bool ownExtension = std::ranges::find(codec.decodes, ext) != codec.decodes.end();
-    if (codec.role == ToolRole::TwoWay && ownExtension) {
-        choice.kind = BlockKind::OwnDecode;
-        return choice;
-    }
-    if (codec.codecName == "LAME" && ownExtension) {
-        const bool decode = record.optionsLine == "--decode";
-        choice.kind = decode ? BlockKind::OwnDecode : BlockKind::LameReencode;
-        choice.tagging = !decode;
-        return choice;
-    }
-    if (ext == "wv" && codec.codecName == "WavPack encoder") {
-        choice.refusal = Inform("Please use wvunpack for decoding WavPack files.");
-        return choice;
-    }
-    choice.kind = BlockKind::Transcode;
-    choice.tagging = codec.codecName != "NEncode" && codec.codecName != "QuickTime";
-    return choice;
-}
-
-// The raw (unquoted, unescaped) paths of one file block.
-struct FilePaths {
-    std::string_view target;  // the output folder, or the source's own
-    std::string base;         // the source's name without its extension
-    std::string out;
-    std::string wav;
-};
-
-FilePaths PathsOf(const JobRecord& record, std::string_view outputExtension, const JobItem& item) {
-    FilePaths paths;
-    paths.target = record.folderText.empty() ? item.folder : record.folderText;
-    paths.base = SplitPath(item.name, PathPart::BaseName);
-    paths.out.append(paths.target).append(paths.base).append(outputExtension);
-    paths.wav.append(paths.target).append(paths.base).append(".wav");
-    return paths;
-}
-
-// Where oggdec writes its WAV file before the move line brings it over.
-std::string WavBesideSource(const JobItem& item, const FilePaths& paths) { return item.folder + paths.base + ".wav"; }
-
 std::string MoveLine(const JobRecord& record, const JobItem& item, const FilePaths& paths) {
-    if (record.folderText.empty()) return {};
     const std::string& folder = record.folderText;
     const std::string target =
         folder.size() == 3 ? EscapePercent(folder) : Quoted(EscapePercent(folder.substr(0, folder.size() - 1)));
     return std::string(kLineEnd) + "move " + Quoted(EscapePercent(WavBesideSource(item, paths))) + " " + target;
+}
+
+constexpr std::string_view kErrorCheck = "if errorlevel 1 goto error";
+
+bool IsProgramLine(std::string_view line) { return line.starts_with('"') || line.starts_with("move "); }
+
+// The errorlevel is only the last program's, so a source may be deleted
+// only when each program line of its block is followed by its own check.
+// The intermediate WAV's del line stays before the check that follows the
+// encoder, so that a failed encode leaves no WAV behind; del and echo leave
+// the errorlevel alone. The block ends checked.
+void CheckEveryProgram(std::string& script, std::size_t blockStart) {
+    const std::string block = script.substr(blockStart);
+    script.resize(blockStart);
+    bool unchecked = false;
+    for (std::size_t start = 0; start < block.size();) {
+        const std::size_t end = block.find(kLineEnd, start);
+        const std::string_view line = std::string_view(block).substr(start, end - start);
+        if (unchecked && !line.starts_with("del ")) {
+            AppendLine(script, kErrorCheck);
+            unchecked = false;
+        }
+        AppendLine(script, line);
+        unchecked = unchecked || IsProgramLine(line);
+        start = end + kLineEnd.size();
+    }
+    if (unchecked) AppendLine(script, kErrorCheck);
 }
 
 void AppendTemplateLine(std::string_view pattern, const CommandContext& context, std::string& script) {
@@ -125,9 +70,18 @@ void AppendTemplateLine(std::string_view pattern, const CommandContext& context,
     script += kLineEnd;
 }
 
-// The transcoding lines; returns whether the tagging step may follow.
-std::optional<Refusal> AppendTranscode(const CommandContext& context, const std::string& ext, bool& tagging,
-                                       std::string& script) {
+// A pipe's errorlevel is the encoder's alone: a decoder that fails on a
+// corrupt source goes unnoticed, and the source would be deleted.
+Refusal PipeWouldDeleteBlindly(const JobItem& item) {
+    return Inform("\"" + item.folder + item.name +
+                  "\" would be transcoded through a pipe, where a failing decoder goes unnoticed, and then "
+                  "deleted. Please choose \"Use intermediate wav files when transcoding\" in Options, or untick "
+                  "\"Delete source files\".");
+}
+
+// The transcoding lines; clears tagging when the tagging step may not follow.
+std::optional<Refusal> AppendTranscode(const CommandContext& context, const JobItem& item, const std::string& ext,
+                                       bool& tagging, std::string& script) {
     const JobRecord& record = *context.record;
     const std::string_view codec = record.codecName;
     const TranscodeRow* encoder = FindTranscodeRow(codec, ext);
@@ -144,6 +98,7 @@ std::optional<Refusal> AppendTranscode(const CommandContext& context, const std:
         AppendTemplateLine(encoder->pipePart, context, script);
         return std::nullopt;
     }
+    if (record.deleteSources) return PipeWouldDeleteBlindly(item);
     ExpandTemplate(decoder->pipeDecode, context, script);
     script += " | ";
     AppendTemplateLine(encoder->pipePart, context, script);
@@ -193,8 +148,24 @@ private:
         else
             refusal = AppendFileBlocks(script);
         if (refusal) return refusal;
+        if (auto refusal = CheckQuotePairs()) return refusal;
         AppendFooter(script);
         return CheckLineLengths(script);
+    }
+
+    // The options line and every program path the lines use go into the
+    // script as typed; a stray double quote there would change what the
+    // file names after it do.
+    std::optional<Refusal> CheckQuotePairs() const {
+        if (!context_.opts.empty() && QuotesUnpaired(record_.optionsLine))
+            return UnpairedQuotes("The options line", record_.optionsLine);
+        std::vector<std::string_view> tools = {codec_.key};
+        if (codec_.codecName == "QuickTime") tools = {"qutibacoas", "quicktime"};
+        for (const auto& [tool, quoted] : context_.ProgramsUsed()) tools.push_back(tool);
+        for (std::string_view tool : tools)
+            if (const std::string_view path = ProgramPath(record_, tool); QuotesUnpaired(path))
+                return UnpairedQuotes("The program path", path);
+        return std::nullopt;
     }
 
     std::optional<Refusal> AppendHeader(std::string& script) {
@@ -247,9 +218,9 @@ private:
         AssignQuotedEscaped(context_.wav, {paths.wav});
         context_.name.clear();
         AppendEscapedPercent(context_.name, item.name);
-        // Only oggdec writes beside its source and needs the move line.
-        const bool oggdecRuns = choice.extension == "ogg" || codec_.key == "oggdec";
-        context_.moveLine = oggdecRuns ? MoveLine(record_, item, paths) : std::string();
+        context_.moveLine =
+            MovesWavFromBesideSource(record_, codec_, choice) ? MoveLine(record_, item, paths) : std::string();
+        const std::size_t blockStart = script.size();
 
         switch (choice.kind) {
             case BlockKind::Encode:
@@ -263,13 +234,13 @@ private:
                 AppendTemplateLine("{Prog}{Opts}{Src} {Out}", context_, script);
                 break;
             case BlockKind::Transcode:
-                if (auto refusal = AppendTranscode(context_, choice.extension, choice.tagging, script))
+                if (auto refusal = AppendTranscode(context_, item, choice.extension, choice.tagging, script))
                     return refusal;
                 break;
         }
         if (choice.tagging && record_.tagsEnabled && record_.tagsTicked) AppendTaggingStep(context_, script);
         if (record_.deleteSources) {
-            AppendLine(script, "if errorlevel 1 goto error");
+            CheckEveryProgram(script, blockStart);
             script += "if errorlevel 0 del ";
             AppendLine(script, context_.src);
             AppendLine(script, ":error");
@@ -326,17 +297,7 @@ std::string NormaliseFolderText(const std::string& typed) {
 
 std::vector<std::string> IntermediateWavFiles(const JobRecord& record) {
     std::vector<std::string> files;
-    const ToolEntry* codec = FindByCodecName(record.codecName);
-    if (codec == nullptr || record.transcodeMode != TranscodeMode::Intermediate) return files;
-    if (codec->role == ToolRole::GainTool || codec->role == ToolRole::Tagger) return files;
-    for (const JobItem& item : record.items) {
-        const BlockChoice choice = ChooseBlock(record, *codec, item);
-        if (choice.refusal || choice.kind != BlockKind::Transcode) continue;
-        const FilePaths paths = PathsOf(record, OutputExtension(*codec, record.optionsLine), item);
-        // oggdec writes beside its source before the WAV is moved.
-        if (choice.extension == "ogg" && !record.folderText.empty()) files.push_back(WavBesideSource(item, paths));
-        files.push_back(paths.wav);
-    }
+    for (const ItemFiles& item : JobFiles(record)) files.insert(files.end(), item.temporaries.begin(), item.temporaries.end());
     return files;
 }
 

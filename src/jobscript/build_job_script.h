@@ -16,9 +16,9 @@ JobOutcome BuildJobScript(const JobRecord& record);
 // it is not empty.
 std::string NormaliseFolderText(const std::string& typed);
 
-// The intermediate WAV files (unquoted full paths) that an accepted job in
-// intermediate mode writes and then deletes, in script order. Go refuses a
-// job when one of them exists beforehand: it would be overwritten and lost.
+// The files (unquoted full paths) that an accepted job writes and then moves
+// or deletes, in script order: the temporaries of JobFiles (job_files.h),
+// which supersedes this list.
 std::vector<std::string> IntermediateWavFiles(const JobRecord& record);
 
 // Name of the tagger's list file in the temporary folder.

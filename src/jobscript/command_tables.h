@@ -18,6 +18,7 @@ struct CommandRow {
     std::string_view withFolder;
     std::string_view withoutFolder = {};   // empty: the same as withFolder
     const char* optionsExactly = nullptr;  // the row applies only to this exact options line
+    bool writesNothing = false;            // the program only checks its source
 };
 
 // Encoding a WAV-like source.

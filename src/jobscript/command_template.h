@@ -40,6 +40,8 @@ struct CommandContext {
 
     // The quoted program of a tool, looked up once per job.
     const std::string& QuotedProgramOf(std::string_view toolKey) const;
+    // The tools whose quoted program QuotedProgramOf has given so far.
+    const std::map<std::string, std::string, std::less<>>& ProgramsUsed() const { return quotedPrograms_; }
 
 private:
     mutable std::map<std::string, std::string, std::less<>> quotedPrograms_;

@@ -27,7 +27,7 @@ constexpr CommandRow kDecoding[] = {
     {"OptimFrog DualStream", "{Prog}{Opts}{Src} --output {Wav}", "{Prog}{Opts}{Src}"},
     {"TTA",                  "{Prog}{Opts}{Src} -o {Wav}"},
     {"Shorten",              "echo Decompressing \"{Name}\"...\n{Prog}{Opts}{Src} {Wav}"},
-    {"Monkey's Audio",       "echo Verifying \"{Name}\":\n{Prog}{Src} {Opts}", {}, "-v"},
+    {"Monkey's Audio",       "echo Verifying \"{Name}\":\n{Prog}{Src} {Opts}", {}, "-v", true},
     {"Monkey's Audio",       "echo Decompressing \"{Name}\":\n{Prog}{Src} {Wav} {Opts}"},
     {"LAME",                 "{Prog}{Opts}{Src} {Wav}", {}, "--decode"},
 };

@@ -44,7 +44,21 @@ std::string QuotedItem(const JobItem& item) { return Quoted(EscapePercent(item.f
 
 std::optional<Refusal> CheckItem(const JobItem& item) {
     if (UnfitForPath(item.folder) || UnfitForPath(item.name)) return BadFileName(item.folder + item.name);
+    if (item.name.find('\\') != std::string::npos)
+        return Refusal{"The file name \"" + item.name + "\" in the folder \"" + item.folder +
+                           "\" contains a backslash, which no Windows file name holds; the programs would read "
+                           "it as a folder. Please rename the file.",
+                       MessageIcon::Warning};
     return std::nullopt;
+}
+
+bool QuotesUnpaired(std::string_view text) { return std::ranges::count(text, '"') % 2 != 0; }
+
+Refusal UnpairedQuotes(std::string_view what, std::string_view text) {
+    return {std::string(what) + " \"" + std::string(text) +
+                "\" has a double quote without its partner, which would change what the rest of its line "
+                "does. Please add the missing double quote or remove the stray one.",
+            MessageIcon::Warning};
 }
 
 bool UnfitForPath(std::string_view text) {
@@ -92,6 +106,8 @@ std::optional<Refusal> CheckTagFields(const JobRecord& record) {
         if (BreaksQuoting(record.*field.value)) return refuse(field.label);
     if (record.tagSource == TagSource::Custom && BreaksQuoting(record.schemeText))
         return refuse("Custom filename scheme");
+    if (record.otherTagOptionsTicked && QuotesUnpaired(record.otherTagOptions))
+        return UnpairedQuotes("The text of \"Other tag.exe options\"", record.otherTagOptions);
     return std::nullopt;
 }
 

@@ -357,11 +357,11 @@ TEST(JobScript, RefusalsComeFromTheFirstOffendingFileAndKeepNothing) {
 }
 
 TEST(JobScript, DeleteLinesEndEveryBlock) {
-    JobRecord job = Job("FLAC", {"C:\\M\\a.ogg", "C:\\M\\b.wav"}, "", "");
+    JobRecord job = Job("FLAC", {"C:\\M\\a.flac", "C:\\M\\b.wav"}, "", "");
     job.deleteSources = true;
     EXPECT_EQ(Body(BuildJobScript(job)),
-              Lines({R"("oggdec.exe" -o "C:\M\a.ogg" | "flac.exe" -o "C:\M\a.flac" -)", "if errorlevel 1 goto error",
-                     R"(if errorlevel 0 del "C:\M\a.ogg")", ":error", "echo " + kDashes, R"("flac.exe" "C:\M\b.wav")",
+              Lines({R"("flac.exe" "C:\M\a.flac")", "if errorlevel 1 goto error",
+                     R"(if errorlevel 0 del "C:\M\a.flac")", ":error", "echo " + kDashes, R"("flac.exe" "C:\M\b.wav")",
                      "if errorlevel 1 goto error", R"(if errorlevel 0 del "C:\M\b.wav")", ":error", "echo " + kDashes}));
 }
 

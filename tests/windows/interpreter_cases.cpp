@@ -110,14 +110,30 @@ std::vector<InterpreterCase> Cases() {
         c.record.transcodeMode = mode;
         c.record.pipeSelected = pipe;
         c.record.optionsLine = "-V2";
-        c.record.deleteSources = true;
+        c.record.deleteSources = !pipe;  // a pipe's decoder is not checked, so Go refuses to delete after one
         c.record.folderText = root + "\\out\\";
         cases.push_back(std::move(c));
     }
     {
         InterpreterCase c{"pipe whose encoder fails", BaseRecord("Ogg Vorbis encoder", {"a.flac", "b.mp3"}),
                           "oggenc.exe=2", ""};
+        cases.push_back(std::move(c));
+    }
+    {
+        InterpreterCase c{"direct read whose encoder fails, delete skipped", BaseRecord("Ogg Vorbis encoder", {"a.flac"}),
+                          "oggenc.exe=2", ""};
         c.record.deleteSources = true;
+        cases.push_back(std::move(c));
+    }
+    {
+        InterpreterCase c{"intermediate file whose decoder fails, then tags, delete skipped",
+                          BaseRecord("LAME", {"a b.flac", "c.flac"}), "flac.exe=1", ""};
+        c.record.transcodeMode = TranscodeMode::Intermediate;
+        c.record.pipeSelected = false;
+        c.record.tagsEnabled = c.record.tagsTicked = true;
+        c.record.tagSource = TagSource::Auto;
+        c.record.deleteSources = true;
+        c.record.folderText = root + "\\out\\";
         cases.push_back(std::move(c));
     }
     {

@@ -1,0 +1,81 @@
+#include "jobscript/file_blocks.h"
+
+#include <algorithm>
+
+#include "jobscript/text_helpers.h"
+
+namespace cadenzor {
+
+namespace {
+
+const std::string kTtaPipeRefusal =
+    "The TTA codec can't be used for transcoding on-the-fly.  \r\nPlease use intermediate wav files.";
+
+}  // namespace
+
+BlockChoice ChooseBlock(const JobRecord& record, const ToolEntry& codec, const JobItem& item) {
+    BlockChoice choice;
+    choice.extension = LowerAscii(SplitPath(item.name, PathPart::Extension));
+    const std::string& ext = choice.extension;
+    const SourceClass source = ClassifyExtension(ext);
+    const bool decoder = codec.role == ToolRole::Decoder;
+    if (source.kind == SourceKind::WavLike) {
+        if (decoder) choice.refusal = Inform("Sorry, but a decoder can't process wave files.");
+        choice.tagging = true;
+        return choice;
+    }
+    if (source.kind == SourceKind::Unknown) {
+        choice.refusal = Warn("File(s) on the list have an unknown file extension!");
+        return choice;
+    }
+    // TTA cannot write to a pipe. A job with neither transcoding option
+    // selected is composed in pipe form, so it is refused the same way.
+    const bool pipeForm = record.pipeSelected || record.transcodeMode == TranscodeMode::Pipe;
+    if (ext == "tta" && pipeForm && codec.codecName != "TTA") {
+        choice.refusal = Inform(kTtaPipeRefusal);
+        return choice;
+    }
+    if (decoder) {
+        choice.kind = BlockKind::SelectedDecode;
+        choice.tagging = codec.codecName != "Speex decoder";
+        return choice;
+    }
+    const bool ownExtension = std::ranges::find(codec.decodes, ext) != codec.decodes.end();
+    if (codec.role == ToolRole::TwoWay && ownExtension) {
+        choice.kind = BlockKind::OwnDecode;
+        return choice;
+    }
+    if (codec.codecName == "LAME" && ownExtension) {
+        const bool decode = record.optionsLine == "--decode";
+        choice.kind = decode ? BlockKind::OwnDecode : BlockKind::LameReencode;
+        choice.tagging = !decode;
+        return choice;
+    }
+    if (ext == "wv" && codec.codecName == "WavPack encoder") {
+        choice.refusal = Inform("Please use wvunpack for decoding WavPack files.");
+        return choice;
+    }
+    choice.kind = BlockKind::Transcode;
+    choice.tagging = codec.codecName != "NEncode" && codec.codecName != "QuickTime";
+    return choice;
+}
+
+FilePaths PathsOf(const JobRecord& record, std::string_view outputExtension, const JobItem& item) {
+    FilePaths paths;
+    paths.target = record.folderText.empty() ? item.folder : record.folderText;
+    paths.base = SplitPath(item.name, PathPart::BaseName);
+    paths.out.append(paths.target).append(paths.base).append(outputExtension);
+    paths.wav.append(paths.target).append(paths.base).append(".wav");
+    return paths;
+}
+
+std::string WavBesideSource(const JobItem& item, const FilePaths& paths) { return item.folder + paths.base + ".wav"; }
+
+bool MovesWavFromBesideSource(const JobRecord& record, const ToolEntry& codec, const BlockChoice& choice) {
+    if (record.folderText.empty()) return false;
+    if (choice.kind == BlockKind::SelectedDecode) return codec.key == "oggdec";
+    return choice.kind == BlockKind::Transcode && choice.extension == "ogg" &&
+           record.transcodeMode == TranscodeMode::Intermediate;
+}
+
+}  // namespace cadenzor

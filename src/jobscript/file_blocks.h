@@ -1,0 +1,48 @@
+#pragma once
+
+// What one listed file's block does: which kind of lines it gets and which
+// files they name. Shared by the script builder and the file report, so that
+// the two can never disagree. Internal to the job script library.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "jobscript/catalogue.h"
+#include "jobscript/job_record.h"
+
+namespace cadenzor {
+
+inline Refusal Inform(std::string message) { return {std::move(message), MessageIcon::Information}; }
+inline Refusal Warn(std::string message) { return {std::move(message), MessageIcon::Warning}; }
+
+enum class BlockKind { Encode, SelectedDecode, OwnDecode, LameReencode, Transcode };
+
+struct BlockChoice {
+    std::optional<Refusal> refusal;
+    BlockKind kind = BlockKind::Encode;
+    bool tagging = false;
+    std::string extension;  // of the source, in lower case
+};
+
+// Which lines one listed file gets; the first matching case wins.
+BlockChoice ChooseBlock(const JobRecord& record, const ToolEntry& codec, const JobItem& item);
+
+// The raw (unquoted, unescaped) paths of one file block.
+struct FilePaths {
+    std::string_view target;  // the output folder, or the source's own
+    std::string base;         // the source's name without its extension
+    std::string out;
+    std::string wav;
+};
+
+FilePaths PathsOf(const JobRecord& record, std::string_view outputExtension, const JobItem& item);
+
+// Where oggdec writes its WAV file before the move line brings it over.
+std::string WavBesideSource(const JobItem& item, const FilePaths& paths);
+
+// Whether the block carries oggdec's move line: oggdec always writes beside
+// its source, so with an output folder the WAV is moved there.
+bool MovesWavFromBesideSource(const JobRecord& record, const ToolEntry& codec, const BlockChoice& choice);
+
+}  // namespace cadenzor
