@@ -16,6 +16,19 @@ using testing::Lines;
 
 const std::string kDashes(79, '-');
 
+JobRecord TaggedJob(const char* codec, const char* source) {
+    JobRecord job = Job(codec, {source}, "D:\\O\\", "");
+    job.tagsEnabled = true;
+    job.tagsTicked = true;
+    return job;
+}
+
+JobRecord ThroughWav(JobRecord job) {
+    job.transcodeMode = TranscodeMode::Intermediate;
+    job.pipeSelected = false;
+    return job;
+}
+
 TEST(JobScript, WholeLameScriptOnWindowsXp) {
     JobRecord job = Job("LAME", {"C:\\Music\\a.wav", "C:\\Music\\b.wav"}, "D:\\Out\\", "-V2");
     job.deleteSources = true;
@@ -365,14 +378,142 @@ TEST(JobScript, DeleteLinesEndEveryBlock) {
                      "if errorlevel 1 goto error", R"(if errorlevel 0 del "C:\M\b.wav")", ":error", "echo " + kDashes}));
 }
 
-// --- Tagging ---
-
-JobRecord TaggedJob(const char* codec, const char* source) {
-    JobRecord job = Job(codec, {source}, "D:\\O\\", "");
-    job.tagsEnabled = true;
-    job.tagsTicked = true;
-    return job;
+// With "Delete source files" ticked the errorlevel must speak for every
+// program of the block, not only for the last one.
+TEST(JobScript, WithDeleteEveryProgramLineIsChecked) {
+    const std::string check = "if errorlevel 1 goto error";
+    struct Case {
+        const char* what;
+        JobRecord job;
+        std::string body;
+    };
+    JobRecord tagged = ThroughWav(TaggedJob("LAME", "C:\\M\\a.ogg"));
+    JobRecord nencode = Job("NEncode", {"C:\\M\\a.wav"});
+    JobRecord nencodeWav = ThroughWav(Job("NEncode", {"C:\\M\\a.mp3"}, "", ""));
+    const Case cases[] = {
+        {"intermediate WAV of an Ogg source, then tags", tagged,
+         Lines({R"("oggdec.exe" "C:\M\a.ogg")", check, R"(move "C:\M\a.wav" "D:\O")", check,
+                R"("lame.exe" "D:\O\a.wav" "D:\O\a.mp3")", R"(del "D:\O\a.wav")", check, "echo.",
+                R"("tag.exe" --auto "D:\O\a.mp3")", check, R"(if errorlevel 0 del "C:\M\a.ogg")", ":error"})},
+        {"intermediate WAV beside the source", ThroughWav(Job("FLAC", {"C:\\M\\a.mp3"}, "", "")),
+         Lines({R"("lame.exe" --decode "C:\M\a.mp3" "C:\M\a.wav")", check, R"("flac.exe" -o "C:\M\a.flac" "C:\M\a.wav")",
+                R"(del "C:\M\a.wav")", check, R"(if errorlevel 0 del "C:\M\a.mp3")", ":error"})},
+        {"echo lines are no programs", nencode,
+         Lines({R"(echo Encoding "a.wav":)", R"("nencode.exe" "C:\M\a.wav" "D:\O\a.mp4")", check, "echo.",
+                R"(if errorlevel 0 del "C:\M\a.wav")", ":error"})},
+        {"echo naming the intermediate WAV", nencodeWav,
+         Lines({R"("lame.exe" --decode "C:\M\a.mp3" "C:\M\a.wav")", check, R"(echo Encoding "C:\M\a.wav":)",
+                R"("nencode.exe" "C:\M\a.wav" "C:\M\a.mp4")", check, "echo.", R"(del "C:\M\a.wav")",
+                R"(if errorlevel 0 del "C:\M\a.mp3")", ":error"})},
+        {"the Ogg Vorbis decoder's move line", Job("Ogg Vorbis decoder", {"C:\\M\\a.ogg"}, "D:\\", ""),
+         Lines({R"("oggdec.exe" "C:\M\a.ogg")", check, R"(move "C:\M\a.wav" D:\)", check,
+                R"(if errorlevel 0 del "C:\M\a.ogg")", ":error"})},
+        {"a decoder's echo line", Job("MAD", {"C:\\M\\a.mp3"}, "", ""),
+         Lines({R"(echo Decoding "a.mp3":)", R"("madplay.exe" -o wave:"C:\M\a.wav" "C:\M\a.mp3")", check,
+                R"(if errorlevel 0 del "C:\M\a.mp3")", ":error"})},
+        {"the Ogg Vorbis encoder reads FLAC itself", Job("Ogg Vorbis encoder", {"C:\\M\\a.flac"}, "D:\\O\\", "-q 2"),
+         Lines({R"("oggenc.exe" -q 2 "C:\M\a.flac" -o "D:\O\a.ogg")", check, R"(if errorlevel 0 del "C:\M\a.flac")",
+                ":error"})},
+    };
+    for (const Case& c : cases) {
+        JobRecord job = c.job;
+        job.deleteSources = true;
+        EXPECT_EQ(Body(BuildJobScript(job)), c.body) << c.what;
+    }
 }
+
+TEST(JobScript, WithoutDeleteIntermediateBlocksKeepTheirLines) {
+    EXPECT_EQ(Body(BuildJobScript(ThroughWav(TaggedJob("LAME", "C:\\M\\a.ogg")))),
+              Lines({R"("oggdec.exe" "C:\M\a.ogg")", R"(move "C:\M\a.wav" "D:\O")", R"("lame.exe" "D:\O\a.wav" "D:\O\a.mp3")",
+                     R"(del "D:\O\a.wav")", "echo.", R"("tag.exe" --auto "D:\O\a.mp3")"}));
+}
+
+TEST(ScriptSafety, PipeWithDeleteIsRefused) {
+    JobRecord job = Job("LAME", {"C:\\M\\a.wav", "C:\\M\\b 5%.flac"}, "D:\\O\\", "-V2");
+    job.deleteSources = true;
+    const JobOutcome pipe = BuildJobScript(job);
+    ASSERT_TRUE(pipe.Refused());
+    EXPECT_EQ(pipe.refusal->icon, MessageIcon::Information);
+    EXPECT_EQ(pipe.refusal->message,
+              "\"C:\\M\\b 5%.flac\" would be transcoded through a pipe, where a failing decoder goes unnoticed, "
+              "and then deleted. Please choose \"Use intermediate wav files when transcoding\" in Options, or "
+              "untick \"Delete source files\".");
+    EXPECT_TRUE(pipe.scriptText.empty());
+
+    job.deleteSources = false;
+    EXPECT_FALSE(BuildJobScript(job).Refused());
+    job.deleteSources = true;
+    EXPECT_FALSE(BuildJobScript(ThroughWav(job)).Refused());
+    job.codecName = "TooLAME";
+    EXPECT_EQ(BuildJobScript(job).refusal->message.rfind("TooLAME doesn't have a stdin", 0), 0u)
+        << "a program without a pipe keeps its own message";
+}
+
+TEST(ScriptSafety, UnpairedDoubleQuotesAreRefused) {
+    struct Case {
+        const char* what;
+        JobRecord job;
+        std::string offending;  // "" when the job is accepted
+    };
+    JobRecord options = Job("LAME", {"C:\\M\\a & touch PWNED & b.wav"}, "", R"(-V2 --tt "Live)");
+    JobRecord pairedOptions = Job("LAME", {"C:\\M\\a.wav"}, "", R"(-V2 --tt "Live at the Hall")");
+    JobRecord fixedOptions = Job("NEncode", {"C:\\M\\a.wav"}, "", R"(")");
+    JobRecord gainOptions = Job("MP3Gain", {"C:\\M\\a.mp3"}, "", R"(-a ")");
+    JobRecord tagOptions = Job("Tag", {"C:\\M\\a.mp3"}, "", R"(--title "x)");
+    JobRecord otherTagOptions = TaggedJob("LAME", "C:\\M\\a.wav");
+    otherTagOptions.otherTagOptionsTicked = true;
+    otherTagOptions.otherTagOptions = R"(--title "x)";
+    JobRecord otherUnticked = otherTagOptions;
+    otherUnticked.otherTagOptionsTicked = false;
+    JobRecord program = Job("LAME", {"C:\\M\\a.wav"});
+    program.programPaths["lame"] = R"(C:\Tools"\lame.exe)";
+    JobRecord sourceDecoder = Job("LAME", {"C:\\M\\a.flac"});
+    sourceDecoder.programPaths["flac"] = R"(flac".exe)";
+    JobRecord unusedProgram = Job("LAME", {"C:\\M\\a.wav"});
+    unusedProgram.programPaths["flac"] = R"(flac".exe)";
+    JobRecord tagger = TaggedJob("LAME", "C:\\M\\a.wav");
+    tagger.programPaths["tag"] = R"(tag".exe)";
+    JobRecord quickTime = Job("QuickTime", {"C:\\M\\a.wav"});
+    quickTime.programPaths["quicktime"] = R"(C:\"QT\Player".exe")";
+    const Case cases[] = {
+        {"options line", options, R"(The options line "-V2 --tt "Live")"},
+        {"paired quotes", pairedOptions, ""},
+        {"an options box that is never read", fixedOptions, ""},
+        {"gain tool's options line", gainOptions, R"(The options line "-a "")"},
+        {"Tag codec's options line", tagOptions, R"(The options line "--title "x")"},
+        {"other tag.exe options", otherTagOptions, R"(The text of "Other tag.exe options" "--title "x")"},
+        {"other tag.exe options not ticked", otherUnticked, ""},
+        {"the codec's program", program, R"(The program path "C:\Tools"\lame.exe")"},
+        {"the source decoder's program", sourceDecoder, R"(The program path "flac".exe")"},
+        {"a program the job does not run", unusedProgram, ""},
+        {"the tagger", tagger, R"(The program path "tag".exe")"},
+        {"QuickTime's second program", quickTime, R"(The program path "C:\"QT\Player".exe"")"},
+    };
+    for (const Case& c : cases) {
+        const JobOutcome outcome = BuildJobScript(c.job);
+        if (c.offending.empty()) {
+            EXPECT_FALSE(outcome.Refused()) << c.what << ": " << outcome.refusal.value_or(Refusal{}).message;
+            continue;
+        }
+        ASSERT_TRUE(outcome.Refused()) << c.what;
+        EXPECT_EQ(outcome.refusal->icon, MessageIcon::Warning) << c.what;
+        EXPECT_EQ(outcome.refusal->message.rfind(c.offending + " has a double quote without its partner", 0), 0u)
+            << c.what << ": " << outcome.refusal->message;
+    }
+}
+
+TEST(ScriptSafety, ABackslashInsideAFileNameIsRefused) {
+    for (const char* codec : {"LAME", "Tag", "MP3Gain"}) {
+        JobRecord job = Job(codec, {"Z:\\m\\a.mp3"}, "D:\\O\\", "");
+        job.items.push_back({"Z:\\m\\", "..\\victim.mp3"});
+        const JobOutcome outcome = BuildJobScript(job);
+        ASSERT_TRUE(outcome.Refused()) << codec;
+        EXPECT_EQ(outcome.refusal->message.rfind(R"(The file name "..\victim.mp3" in the folder "Z:\m\" contains a backslash)", 0), 0u)
+            << codec << ": " << outcome.refusal->message;
+    }
+}
+
+// --- Tagging ---
 
 TEST(Tagging, LosslessCodecsTheTaggerCannotCheckGetNoCheck) {
     JobRecord job = TaggedJob("LPAC", "C:\\M\\a.wav");
