@@ -10,10 +10,10 @@
 #include <QRadioButton>
 
 #include "dialogs/dialog_settings.h"
-#include "dialogs/genre_list.h"
 #include "dialogs/main_window_link.h"
 #include "dialogs/tool_help.h"
 #include "dialogs/twips_place.h"
+#include "genres/genre_list.h"
 #include "jobscript/os_facts.h"
 #include "mainwindow/control_look.h"
 #include "mainwindow/top_most.h"

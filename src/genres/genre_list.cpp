@@ -1,4 +1,4 @@
-#include "dialogs/genre_list.h"
+#include "genres/genre_list.h"
 
 #include <algorithm>
 #include <array>
@@ -172,6 +172,14 @@ bool LessIgnoringCase(std::string_view a, std::string_view b) {
 std::string_view GenreName(int number) {
     if (number < 0 || number >= kGenreCount) return {};
     return kGenres[static_cast<std::size_t>(number)];
+}
+
+int GenreNumber(std::string_view name) {
+    const auto equal = [name](std::string_view genre) {
+        return !LessIgnoringCase(genre, name) && !LessIgnoringCase(name, genre);
+    };
+    const auto found = std::find_if(kGenres.begin(), kGenres.end(), equal);
+    return found == kGenres.end() ? -1 : static_cast<int>(found - kGenres.begin());
 }
 
 std::vector<std::string_view> GenreList() {

@@ -12,6 +12,10 @@ namespace cadenzor {
 std::string_view GenreName(int number);
 inline constexpr int kGenreCount = 148;
 
+// The number of a name, compared without regard to case; -1 for a name
+// that is not in the list.
+int GenreNumber(std::string_view name);
+
 // All names in case-insensitive alphabetical order, as the genre box lists them.
 std::vector<std::string_view> GenreList();
 

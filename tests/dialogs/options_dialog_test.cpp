@@ -11,7 +11,7 @@
 #include <QTest>
 
 #include "dialogs/dialog_fixture.h"
-#include "dialogs/genre_list.h"
+#include "genres/genre_list.h"
 
 namespace cadenzor {
 namespace {

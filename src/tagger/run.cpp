@@ -1,0 +1,126 @@
+#include "tagger/run.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tagger/auto_layouts.h"
+#include "tagger/local_path.h"
+#include "tagger/name_scheme.h"
+#include "tagger/tag_file.h"
+#include "tagger/tagger_options.h"
+
+namespace cadenzor::tagger {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kName = "cadenzor-tag: ";
+
+// What every file gets besides its own name's tags.
+struct Plan {
+    std::optional<NameScheme> scheme;
+    bool autoDetect = false;
+    TagValues fixed;  // the given values, then the source file's
+};
+
+bool IsFile(const std::string& path) {
+    std::error_code error;
+    return fs::is_regular_file(path, error);
+}
+
+// The files to tag: list files are read in place of their "@" entries.
+bool ExpandTargets(const std::vector<std::string>& targets, std::vector<std::string>& files, std::ostream& err) {
+    for (const std::string& target : targets) {
+        if (target.front() != '@') {
+            files.push_back(target);
+            continue;
+        }
+        const std::string listFile = target.substr(1);
+        std::ifstream stream(listFile, std::ios::binary);
+        if (!IsFile(listFile) || !stream) {
+            err << kName << "cannot read the list file " << listFile << "\n";
+            return false;
+        }
+        std::ostringstream text;
+        text << stream.rdbuf();
+        for (std::string& path : ListFilePaths(text.str())) files.push_back(std::move(path));
+    }
+    return true;
+}
+
+bool TagOne(const std::string& path, const Plan& plan, std::ostream& out, std::ostream& err) {
+    if (!IsFile(path)) {
+        err << kName << "cannot find " << path << "\n";
+        return false;
+    }
+    if (!IsTaggableName(path)) {
+        err << kName << "cannot tag " << path << ": not a format the tagger writes\n";
+        return false;
+    }
+    TagValues values = plan.fixed;
+    if (plan.scheme || plan.autoDetect) {
+        std::error_code error;
+        const auto parts = PathParts(fs::absolute(path, error).lexically_normal().string());
+        if (plan.scheme) {
+            const auto found = plan.scheme->Match(parts);
+            if (!found) {
+                err << kName << "cannot tag " << path << ": the name does not fit the scheme\n";
+                return false;
+            }
+            FillMissing(values, *found);
+        } else {
+            FillMissing(values, DeriveTags(parts));
+        }
+    }
+    const TagFileResult result = WriteTags(path, values);
+    if (!result.ok) {
+        err << kName << "cannot tag " << path << ": " << result.error << "\n";
+        return false;
+    }
+    out << "Tagged " << path << "\n";
+    return true;
+}
+
+}  // namespace
+
+int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+    auto parsed = ParseTaggerOptions(arguments);
+    if (const auto* message = std::get_if<std::string>(&parsed)) {
+        err << kName << *message << "\n";
+        return kBadCommandLine;
+    }
+    const auto& options = std::get<TaggerOptions>(parsed);
+    if (options.help) {
+        out << UsageText();
+        return kSuccess;
+    }
+    Plan plan{std::nullopt, options.autoDetect, options.given};
+    if (options.scheme) {
+        plan.scheme = NameScheme::Parse(*options.scheme);
+        if (!plan.scheme) {
+            err << kName << "the scheme \"" << *options.scheme << "\" names no tag (letters A L N T Y C G X)\n";
+            return kBadCommandLine;
+        }
+    }
+    std::vector<std::string> files;
+    if (!ExpandTargets(options.targets, files, err)) return kFileFailed;
+    if (files.empty()) {
+        err << kName << "no file to tag (--help shows the usage)\n";
+        return kBadCommandLine;
+    }
+    if (options.fromFile) {
+        const TagFileResult source = IsFile(*options.fromFile) ? ReadTags(*options.fromFile)
+                                                               : TagFileResult{false, "cannot find it", {}};
+        if (!source.ok) {
+            err << kName << "cannot read the tags of " << *options.fromFile << ": " << source.error << "\n";
+            return kFileFailed;
+        }
+        FillMissing(plan.fixed, source.values);
+    }
+    bool allTagged = true;
+    for (const std::string& file : files) allTagged = TagOne(file, plan, out, err) && allTagged;
+    return allTagged ? kSuccess : kFileFailed;
+}
+
+}  // namespace cadenzor::tagger

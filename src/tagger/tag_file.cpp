@@ -1,0 +1,159 @@
+#include "tagger/tag_file.h"
+
+#include <taglib/apefile.h>
+#include <taglib/apetag.h>
+#include <taglib/fileref.h>
+#include <taglib/flacfile.h>
+#include <taglib/id3v1tag.h>
+#include <taglib/id3v2tag.h>
+#include <taglib/mp4file.h>
+#include <taglib/mpcfile.h>
+#include <taglib/mpegfile.h>
+#include <taglib/speexfile.h>
+#include <taglib/tag.h>
+#include <taglib/vorbisfile.h>
+#include <taglib/wavpackfile.h>
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "genres/genre_list.h"
+
+namespace cadenzor::tagger {
+namespace {
+
+using Tags = std::vector<TagLib::Tag*>;
+
+// One row per extension: how to open the file, which of its tags to fill
+// (created when missing) and how to save it.
+struct Format {
+    std::string_view extension;
+    std::unique_ptr<TagLib::File> (*open)(const char* path);
+    Tags (*tags)(TagLib::File& file);
+    bool (*save)(TagLib::File& file);
+};
+
+template <class F>
+std::unique_ptr<TagLib::File> Open(const char* path) {
+    return std::make_unique<F>(path);
+}
+
+// The file's own tag: the Vorbis comment of Ogg files, the MP4 atoms.
+Tags OwnTag(TagLib::File& file) { return {file.tag()}; }
+
+Tags FlacTags(TagLib::File& file) { return {static_cast<TagLib::FLAC::File&>(file).xiphComment(true)}; }
+
+template <class F>
+Tags ApeTags(TagLib::File& file) {
+    return {static_cast<F&>(file).APETag(true)};
+}
+
+Tags Id3Tags(TagLib::File& file) {
+    auto& mpeg = static_cast<TagLib::MPEG::File&>(file);
+    return {mpeg.ID3v2Tag(true), mpeg.ID3v1Tag(true)};
+}
+
+bool Save(TagLib::File& file) { return file.save(); }
+
+// ID3v2.3, since many players read no later version; tags of other kinds
+// that the file has stay.
+bool SaveId3(TagLib::File& file) {
+    return static_cast<TagLib::MPEG::File&>(file).save(TagLib::MPEG::File::ID3v1 | TagLib::MPEG::File::ID3v2,
+                                                       TagLib::File::StripNone, TagLib::ID3v2::v3,
+                                                       TagLib::File::DoNotDuplicate);
+}
+
+const Format kFormats[] = {
+    {"mp3", Open<TagLib::MPEG::File>, Id3Tags, SaveId3},
+    {"mp2", Open<TagLib::MPEG::File>, Id3Tags, SaveId3},
+    {"ogg", Open<TagLib::Ogg::Vorbis::File>, OwnTag, Save},
+    {"spx", Open<TagLib::Ogg::Speex::File>, OwnTag, Save},
+    {"flac", Open<TagLib::FLAC::File>, FlacTags, Save},
+    {"mpc", Open<TagLib::MPC::File>, ApeTags<TagLib::MPC::File>, Save},
+    {"mp+", Open<TagLib::MPC::File>, ApeTags<TagLib::MPC::File>, Save},
+    {"mpp", Open<TagLib::MPC::File>, ApeTags<TagLib::MPC::File>, Save},
+    {"wv", Open<TagLib::WavPack::File>, ApeTags<TagLib::WavPack::File>, Save},
+    {"ape", Open<TagLib::APE::File>, ApeTags<TagLib::APE::File>, Save},
+    {"mp4", Open<TagLib::MP4::File>, OwnTag, Save},
+    {"m4a", Open<TagLib::MP4::File>, OwnTag, Save},
+};
+
+std::string LowerExtension(const std::string& path) {
+    const auto slash = path.rfind('/');
+    const auto dot = path.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+    std::string extension = path.substr(dot + 1);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension;
+}
+
+const Format* FindFormat(const std::string& path) {
+    const std::string extension = LowerExtension(path);
+    const auto* found = std::find_if(std::begin(kFormats), std::end(kFormats),
+                                     [&](const Format& f) { return f.extension == extension; });
+    return found == std::end(kFormats) ? nullptr : found;
+}
+
+TagLib::String Text(const std::string& utf8) { return TagLib::String(utf8, TagLib::String::UTF8); }
+
+void SetField(TagLib::Tag& tag, TagField field, const std::string& value) {
+    switch (field) {
+        case TagField::Title: tag.setTitle(Text(value)); break;
+        case TagField::Artist: tag.setArtist(Text(value)); break;
+        case TagField::Album: tag.setAlbum(Text(value)); break;
+        case TagField::Year: tag.setYear(static_cast<unsigned>(std::stoul(value))); break;
+        case TagField::Track: tag.setTrack(static_cast<unsigned>(std::stoul(value))); break;
+        case TagField::Genre: tag.setGenre(Text(value)); break;
+        case TagField::Comment: tag.setComment(Text(value)); break;
+    }
+}
+
+// An ID3v1 tag holds a genre as a number; TagLib's own name table spells a
+// few names differently from ours.
+void SetId3v1Genre(TagLib::Tag& tag, const TagValues& values) {
+    auto* id3v1 = dynamic_cast<TagLib::ID3v1::Tag*>(&tag);
+    const auto genre = values.find(TagField::Genre);
+    if (id3v1 == nullptr || genre == values.end()) return;
+    const int number = GenreNumber(genre->second);
+    if (number >= 0) id3v1->setGenreNumber(static_cast<unsigned>(number));
+}
+
+TagFileResult Failure(std::string error) { return {false, std::move(error), {}}; }
+
+}  // namespace
+
+bool IsTaggableName(const std::string& path) { return FindFormat(path) != nullptr; }
+
+TagFileResult ReadTags(const std::string& path) {
+    TagLib::FileRef file(path.c_str());
+    if (file.isNull() || file.tag() == nullptr) return Failure("not an audio file with tags that can be read");
+    const TagLib::Tag& tag = *file.tag();
+    TagValues values{
+        {TagField::Title, tag.title().to8Bit(true)},     {TagField::Artist, tag.artist().to8Bit(true)},
+        {TagField::Album, tag.album().to8Bit(true)},     {TagField::Genre, tag.genre().to8Bit(true)},
+        {TagField::Comment, tag.comment().to8Bit(true)},
+    };
+    if (tag.year() != 0) values[TagField::Year] = std::to_string(tag.year());
+    if (tag.track() != 0) values[TagField::Track] = std::to_string(tag.track());
+    return {true, {}, Normalised(values)};
+}
+
+TagFileResult WriteTags(const std::string& path, const TagValues& values) {
+    const Format* format = FindFormat(path);
+    if (format == nullptr) return Failure("not a format the tagger writes");
+    const auto file = format->open(path.c_str());
+    if (!file->isValid()) return Failure("not a valid " + std::string(format->extension) + " file");
+    if (file->readOnly()) return Failure("the file cannot be written");
+    for (TagLib::Tag* tag : format->tags(*file)) {
+        for (const auto& [field, value] : values) SetField(*tag, field, value);
+        SetId3v1Genre(*tag, values);
+    }
+    if (!format->save(*file)) return Failure("the tags could not be saved");
+    return {true, {}, values};
+}
+
+}  // namespace cadenzor::tagger

@@ -1,0 +1,48 @@
+#include "tagger/tag_values.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+
+#include "genres/genre_list.h"
+
+namespace cadenzor::tagger {
+namespace {
+
+bool AllDigits(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
+}
+
+std::string Trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
+}
+
+std::string WithoutLeadingZeros(const std::string& digits) {
+    const auto first = digits.find_first_not_of('0');
+    return first == std::string::npos ? "0" : digits.substr(first);
+}
+
+}  // namespace
+
+void FillMissing(TagValues& into, const TagValues& from) { into.insert(from.begin(), from.end()); }
+
+TagValues Normalised(const TagValues& values) {
+    TagValues result;
+    for (const auto& [field, raw] : values) {
+        std::string value = Trimmed(raw);
+        if (value.empty()) continue;
+        const bool numeric = AllDigits(value);
+        if (field == TagField::Track && numeric) value = WithoutLeadingZeros(value);
+        if (field == TagField::Genre && numeric && value.size() <= 3) {
+            const std::string_view name = GenreName(std::stoi(value));
+            if (!name.empty()) value = name;
+        }
+        result[field] = value;
+    }
+    return result;
+}
+
+}  // namespace cadenzor::tagger
