@@ -9,7 +9,7 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include "settings/profile_text.h"
+#include "platform/posix/profile_text.h"
 
 namespace {
 
@@ -44,17 +44,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t buffer = input.ConsumeIntegralInRange<std::size_t>(0, 400);
     const std::string text = input.ConsumeRemainingBytesAsString();
 
-    cadenzor::ProfileText profile(text);
+    cadenzor::posix::ProfileText profile(text);
     Check(profile.Text() == text);
     Check(profile.Get(section, key, buffer).size() + 1 <= std::max<std::size_t>(buffer, 1));
 
     if (section.find(']') != std::string::npos || !UsableKey(key)) return 0;
     const std::string otherBefore = profile.Get(section, otherKey, 255);
-    const bool sameKey = cadenzor::ProfileText("[s]\r\n" + key + "=1\r\n").Get("s", otherKey, 255) == "1";
+    const bool sameKey = cadenzor::posix::ProfileText("[s]\r\n" + key + "=1\r\n").Get("s", otherKey, 255) == "1";
 
     profile.Set(section, key, value);
-    cadenzor::ProfileText reread(profile.Text());
-    Check(reread.Get(section, key, buffer) == cadenzor::ProfileValueAsRead(value, buffer));
+    cadenzor::posix::ProfileText reread(profile.Text());
+    Check(reread.Get(section, key, buffer) == cadenzor::posix::ProfileValueAsRead(value, buffer));
     if (!sameKey) Check(reread.Get(section, otherKey, 255) == otherBefore);
     Check(!reread.Set(section, key, value));
     return 0;

@@ -6,6 +6,7 @@
 #include <QRadioButton>
 #include <cstdlib>
 #include <filesystem>
+#include <unistd.h>
 
 #include "dialogs/options_dialog.h"
 #include "main_window_fixture.h"
@@ -37,6 +38,8 @@ protected:
         Find<QPushButton>("cmdAdd")->click();
     }
     void ClickGo() { Find<QPushButton>("cmdGo")->click(); }
+    // Cadenzor's own folder in TMPDIR, where the list file and help.bat go.
+    static std::string Tmp() { return "tmp/cadenzor-" + std::to_string(::geteuid()); }
     std::string Header() { return "@echo off\r\nZ:\r\ncd \"" + app.Windows() + "\"\r\n"; }
     void ExpectRefused(const std::string& message, MessageIcon icon) {
         ASSERT_EQ(DialogSeams::Messages().size(), 1u);
@@ -133,7 +136,7 @@ TEST_F(GoTest, ScriptThatCannotBeWrittenIsReportedAndNotStarted) {
 }
 
 TEST_F(GoTest, ListFileThatCannotBeWrittenStopsTheTagger) {
-    app.MakeFolder("tmp/Filelist.txt");
+    app.MakeFolder(Tmp() + "/Filelist.txt");
     Start();
     SelectCodec("Tag");
     AddThroughDialog({"a.mp3"});
@@ -150,9 +153,9 @@ TEST_F(GoTest, TaggerWritesItsListFileFirst) {
     AddThroughDialog({"a.mp3", "b.mp3"});
     ClickGo();
     const std::string music = app.Windows("music") + "\\";
-    EXPECT_EQ(app.Read("tmp/Filelist.txt"), "\"" + music + "a.mp3\"\r\n\"" + music + "b.mp3\"\r\n\r\n");
+    EXPECT_EQ(app.Read(Tmp() + "/Filelist.txt"), "\"" + music + "a.mp3\"\r\n\"" + music + "b.mp3\"\r\n\r\n");
     EXPECT_EQ(app.Read("go.bat"),
-              Header() + "\"tag.exe\" @\"" + app.Windows("tmp") + "\\Filelist.txt\"\r\npause\r\n\r\n");
+              Header() + "\"tag.exe\" @\"" + app.Windows(Tmp()) + "\\Filelist.txt\"\r\npause\r\n\r\n");
     EXPECT_EQ(platform.started.size(), 1u);
 }
 
@@ -191,9 +194,9 @@ TEST_F(GoTest, HelpAndNEncodeWriteTheHelpScriptAndStartIt) {
     SelectCodec("LAME");
     Find<QPushButton>("cmdHelp")->click();
     ASSERT_EQ(platform.started.size(), 1u);
-    EXPECT_EQ(platform.started[0].path, app.Windows("tmp") + "\\help.bat");
+    EXPECT_EQ(platform.started[0].path, app.Windows(Tmp()) + "\\help.bat");
     EXPECT_FALSE(platform.started[0].hidden);
-    EXPECT_NE(app.Read("tmp/help.bat").find("\"lame.exe\" -? | more"), std::string::npos);
+    EXPECT_NE(app.Read(Tmp() + "/help.bat").find("\"lame.exe\" -? | more"), std::string::npos);
 
     // NEncode takes its settings in its own window, started when its box
     // gets the focus.
@@ -202,7 +205,7 @@ TEST_F(GoTest, HelpAndNEncodeWriteTheHelpScriptAndStartIt) {
     QApplication::sendEvent(Box("cmbnencode"), &focus);
     ASSERT_EQ(platform.started.size(), 2u);
     EXPECT_TRUE(platform.started[1].hidden);
-    EXPECT_NE(app.Read("tmp/help.bat").find("\"nencode.exe\""), std::string::npos);
+    EXPECT_NE(app.Read(Tmp() + "/help.bat").find("\"nencode.exe\""), std::string::npos);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/file_helpers.h"
 
 #include <cstdlib>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -63,17 +64,19 @@ TEST_F(FileHelpers, PathExists) {
     for (const auto& c : cases) EXPECT_EQ(PathExists(platform, c.file, c.folder), c.exists) << c.name;
 }
 
-TEST_F(FileHelpers, TempFolderIsTmpdirInWindowsFormWithOneBackslash) {
+// Cadenzor's own folder in TMPDIR (private_temp_test.cpp has the rest).
+TEST_F(FileHelpers, TempFolderIsOurFolderInTmpdirInWindowsFormWithOneBackslash) {
     const char* saved = std::getenv("TMPDIR");
     const std::string restore = saved != nullptr ? saved : "";
+    const std::string own = "cadenzor-" + std::to_string(::geteuid());
     ::setenv("TMPDIR", temp.Posix().c_str(), 1);
-    EXPECT_EQ(TempFolder(platform), temp.Windows() + "\\");
+    EXPECT_EQ(TempFolder(platform), temp.Windows(own) + "\\");
     ::setenv("TMPDIR", (temp.Posix() + "/").c_str(), 1);
-    EXPECT_EQ(TempFolder(platform), temp.Windows() + "\\");
+    EXPECT_EQ(TempFolder(platform), temp.Windows(own) + "\\");
     ::setenv("TMPDIR", "relative", 1);
-    EXPECT_EQ(TempFolder(platform), "Z:\\tmp\\");
+    EXPECT_EQ(TempFolder(platform).rfind("Z:\\tmp\\" + own, 0), 0u);
     ::unsetenv("TMPDIR");
-    EXPECT_EQ(TempFolder(platform), "Z:\\tmp\\");
+    EXPECT_EQ(TempFolder(platform).rfind("Z:\\tmp\\" + own, 0), 0u);
     if (saved != nullptr) ::setenv("TMPDIR", restore.c_str(), 1);
 }
 

@@ -1,8 +1,8 @@
-#include "settings/profile_text.h"
+#include "platform/posix/profile_text.h"
 
 #include <gtest/gtest.h>
 
-namespace cadenzor {
+namespace cadenzor::posix {
 namespace {
 
 struct ReadCase {
@@ -136,4 +136,4 @@ TEST(ProfileText, FreshFileKeepsSectionsInOrderOfFirstWrite) {
 }
 
 }  // namespace
-}  // namespace cadenzor
+}  // namespace cadenzor::posix

@@ -8,14 +8,12 @@
 namespace cadenzor::posix {
 
 std::optional<std::string> ReadWholeFile(const std::string& path);
+// Everything left to read from an open file; nothing on a read error.
+std::optional<std::string> ReadAll(int fd);
 
 // Writes the bytes, appending or replacing; false on any failure.
 bool WriteWholeFile(const std::string& path, const std::string& bytes, bool append);
-
-// Replaces the file's content so that it is never seen torn: the bytes go to
-// a new file beside it, which is then renamed over it. On failure the old
-// file stays as it was and nothing is left behind. A symbolic link is
-// followed, so the file it points to is the one replaced.
-bool ReplaceWholeFile(const std::string& path, const std::string& bytes);
+// Writes all the bytes at the file's offset, however many calls it takes.
+bool WriteAll(int fd, const std::string& bytes);
 
 }  // namespace cadenzor::posix

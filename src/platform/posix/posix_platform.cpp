@@ -9,10 +9,11 @@
 
 #include "platform/posix/detached_process.h"
 #include "platform/posix/posix_files.h"
+#include "platform/posix/profile_file.h"
+#include "platform/posix/profile_text.h"
 #include "platform/posix/terminal_command.h"
 #include "platform/posix/wildcard.h"
 #include "platform/posix/windows_paths.h"
-#include "settings/profile_text.h"
 
 namespace cadenzor {
 
@@ -36,8 +37,8 @@ bool IsPosixFolder(const std::string& path) {
 
 // The profile file's text as the Windows calls see it: a missing or
 // unreadable file is an empty one.
-ProfileText LoadProfile(const std::string& posixPath) {
-    return ProfileText(posix::ReadWholeFile(posixPath).value_or(std::string()));
+posix::ProfileText LoadProfile(const std::string& posixPath) {
+    return posix::ProfileText(posix::ReadProfileFile(posixPath).value_or(std::string()));
 }
 
 }  // namespace
@@ -58,7 +59,7 @@ std::vector<std::string> PosixPlatform::GetPrivateProfileStrings(const std::vect
                                                                  std::size_t bufferSize,
                                                                  const std::string& file) {
     std::optional<std::string> path = posix::ToPosixPath(file);
-    ProfileText profile = path ? LoadProfile(*path) : ProfileText();
+    posix::ProfileText profile = path ? LoadProfile(*path) : posix::ProfileText();
     std::vector<std::string> values;
     values.reserve(keys.size());
     for (const ProfileKey& k : keys) values.push_back(profile.Get(k.section, k.key, bufferSize));
@@ -69,20 +70,20 @@ bool PosixPlatform::WritePrivateProfileStrings(const std::vector<ProfileEntry>& 
                                                const std::string& file) {
     std::optional<std::string> path = posix::ToPosixPath(file);
     if (!path || path->empty()) return false;
-    std::optional<std::string> text = posix::ReadWholeFile(*path);
     // A file that exists but cannot be read is not rewritten from nothing:
     // that would throw away every other setting in it.
-    if (!text && ::access(path->c_str(), F_OK) == 0) return false;
-    ProfileText profile(text.value_or(std::string()));
+    std::optional<std::string> text = posix::ReadProfileFile(*path);
+    if (!text) return false;
+    posix::ProfileText profile(*text);
     bool changed = false;
     for (const ProfileEntry& e : entries) changed = profile.Set(e.section, e.key, e.value) || changed;
-    return !changed || posix::ReplaceWholeFile(*path, profile.Text());
+    return !changed || posix::SaveProfileFile(*path, profile.Text());
 }
 
 std::string PosixPlatform::GetTempPath() {
-    const char* tmpdir = std::getenv("TMPDIR");
-    std::string folder = (tmpdir != nullptr && tmpdir[0] == '/') ? tmpdir : "/tmp";
-    std::string path = posix::ToWindowsPath(folder);
+    std::optional<std::string> folder = privateTemp_.Get();
+    if (!folder) return {};
+    std::string path = posix::ToWindowsPath(*folder);
     if (path.back() != '\\') path += '\\';
     return path;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/posix/private_temp.h"
 
 namespace cadenzor {
 
@@ -27,7 +28,8 @@ public:
     bool WritePrivateProfileStrings(const std::vector<ProfileEntry>& entries,
                                     const std::string& file) override;
 
-    // TMPDIR when it is an absolute path, else /tmp, in Windows form.
+    // Cadenzor's private folder under TMPDIR or /tmp (private_temp.h), in
+    // Windows form; empty when no such folder can be had.
     std::string GetTempPath() override;
     bool MakeSureDirectoryPathExists(const std::string& path) override;
     std::vector<FoundEntry> FindFiles(const std::string& pattern) override;
@@ -56,6 +58,9 @@ protected:
     // The POSIX path of the script interpreter, cadenzor-cmd, which is built
     // beside the program's executable.
     virtual std::string InterpreterPath();
+
+private:
+    posix::PrivateTempFolder privateTemp_;
 };
 
 }  // namespace cadenzor

@@ -1,10 +1,10 @@
-#include "settings/profile_text.h"
+#include "platform/posix/profile_text.h"
 
 #include <algorithm>
 
 #include "jobscript/text_helpers.h"
 
-namespace cadenzor {
+namespace cadenzor::posix {
 
 namespace {
 
@@ -161,4 +161,4 @@ std::string ProfileText::Text() const {
     return text;
 }
 
-}  // namespace cadenzor
+}  // namespace cadenzor::posix

@@ -34,7 +34,7 @@
 #include <string_view>
 #include <vector>
 
-namespace cadenzor {
+namespace cadenzor::posix {
 
 class ProfileText {
 public:
@@ -73,4 +73,4 @@ private:
 // quotes dropped), cut to bufferSize - 1 bytes at a UTF-8 boundary.
 std::string ProfileValueAsRead(std::string_view storedValue, std::size_t bufferSize);
 
-}  // namespace cadenzor
+}  // namespace cadenzor::posix

@@ -1,0 +1,26 @@
+# Each layer of src/ includes only itself and the layers below it: the core
+# knows no platform, and the platform knows nothing of the settings store or
+# the windows built on it. Run as: cmake -DSRC=<src folder> -P include_layers.cmake
+set(layers_above_jobscript platform settings cmd dialogs mainwindow)
+set(layers_above_platform settings cmd dialogs mainwindow)
+set(layers_above_settings cmd dialogs mainwindow)
+
+set(violations "")
+foreach(layer jobscript platform settings)
+  file(GLOB_RECURSE sources "${SRC}/${layer}/*.h" "${SRC}/${layer}/*.cpp")
+  foreach(source IN LISTS sources)
+    file(STRINGS "${source}" includes REGEX "^#include \"")
+    foreach(line IN LISTS includes)
+      foreach(above IN LISTS layers_above_${layer})
+        if(line MATCHES "^#include \"${above}/")
+          file(RELATIVE_PATH name "${SRC}" "${source}")
+          string(APPEND violations "  ${name}: ${line}\n")
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(violations)
+  message(FATAL_ERROR "Includes reaching up a layer:\n${violations}")
+endif()
