@@ -7,6 +7,7 @@
 // and the ANSI code page is UTF-8.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,6 +44,15 @@ struct ProfileEntry {
     std::string value;
 };
 
+// Where an existing file or folder lies: its volume and its number on that
+// volume (device and inode on POSIX; volume serial and file index on
+// Windows), the same however the path to it is spelt.
+struct FileId {
+    std::uint64_t volume = 0;
+    std::uint64_t index = 0;
+    bool operator==(const FileId&) const = default;
+};
+
 class Platform : public ScriptRunner {
 public:
     // GetPrivateProfileStringA with an empty default: the characters the call
@@ -71,6 +81,9 @@ public:
     virtual std::vector<FoundEntry> FindFiles(const std::string& pattern) = 0;
     // Whether the path names an existing folder (GetFileAttributesA).
     virtual bool IsFolder(const std::string& path) = 0;
+    // The identity of an existing file or folder, links followed; nothing
+    // when the path names nothing that exists.
+    virtual std::optional<FileId> ExistingFileId(const std::string& path) = 0;
 
     // Writes bytes to a file, appending or replacing; false on any failure.
     virtual bool WriteFile(const std::string& path, const std::string& bytes, bool append) = 0;
@@ -89,6 +102,15 @@ public:
     // from separators; on POSIX /home/u is Z:\home\u.
     virtual std::string FromNativePath(const std::string& nativePath) = 0;
     virtual std::string ToNativePath(const std::string& windowsPath) = 0;
+    // Whether a native path survives the trip into a job script and on to
+    // the programs as the same path. Always so on Windows; on POSIX a name
+    // holding "\" (a separator in Windows form) or bytes that are not UTF-8
+    // would reach them as another path.
+    virtual bool PassesFaithfully(const std::string& nativePath) = 0;
+    // A folder as the user typed it (normalised, ending in "\"), in the form
+    // a job uses; nothing when it cannot name a folder of this system. On
+    // Windows the text stays as typed.
+    virtual std::optional<std::string> ResolveTypedFolder(const std::string& folderText) = 0;
 };
 
 // The implementation this build runs on. Tests may install their own.

@@ -45,6 +45,50 @@ TEST(WindowsPaths, ToWindows) {
     }
 }
 
+// Paths that would reach a program as another path are told apart from
+// those that pass as they are.
+TEST(WindowsPaths, FaithfulPaths) {
+    const struct {
+        std::string path;
+        bool faithful;
+    } cases[] = {
+        {"/home/u/a.wav", true},
+        {"/home/u/\xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB5.flac", true},
+        {"/home/u/m/..\\victim.flac", false},  // "\" is a separator in Windows form
+        {"/home/u/song\xE9.flac", false},        // Latin-1, not UTF-8
+        {"/home/u/\xE9t\xE9/a.flac", false},    // in a folder's name too
+        {"/home/u/song\xEF\xBF\xBD.flac", false},  // U+FFFD: what a lost byte decodes to
+        {"/home/u/\xC0\xAF.flac", false},       // overlong "/"
+        {"/home/u/\xED\xA0\x80.flac", false},  // a surrogate
+        {"/home/u/\xC3", false},                 // cut short
+        {"", true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsFaithfulPosixPath(c.path), c.faithful) << c.path;
+}
+
+TEST(WindowsPaths, TypedFolders) {
+    const struct {
+        std::string typed;
+        std::optional<std::string> resolved;
+    } cases[] = {
+        {"Z:\\home\\u\\Out\\", "Z:\\home\\u\\Out\\"},
+        {"z:\\tmp\\", "z:\\tmp\\"},
+        {"/tmp/out\\", "Z:\\tmp\\out\\"},
+        {"\\tmp\\out\\", "Z:\\tmp\\out\\"},
+        {"~\\", "Z:\\home\\u\\"},
+        {"~/out\\", "Z:\\home\\u\\out\\"},
+        {"~\\out\\", "Z:\\home\\u\\out\\"},
+        {"~u\\", std::nullopt},  // another user's home is not looked up
+        {"out\\", std::nullopt},
+        {"..\\out\\", std::nullopt},
+        {"C:\\Music\\", std::nullopt},
+        {"Z:out\\", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ResolveTypedFolder(c.typed, "/home/u"), c.resolved) << c.typed;
+    EXPECT_EQ(ResolveTypedFolder("~/out\\", "/"), "Z:\\out\\");
+    EXPECT_EQ(ResolveTypedFolder("~/out\\", ""), std::nullopt);
+}
+
 TEST(Wildcard, MatchesAsAWindowsSearch) {
     const struct {
         const char* pattern;

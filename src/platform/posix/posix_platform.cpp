@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 #include <dirent.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -136,6 +137,13 @@ bool PosixPlatform::IsFolder(const std::string& path) {
     return posixPath && !posixPath->empty() && IsPosixFolder(*posixPath);
 }
 
+std::optional<FileId> PosixPlatform::ExistingFileId(const std::string& path) {
+    std::optional<std::string> posixPath = posix::ToPosixPath(path);
+    struct stat info {};
+    if (!posixPath || posixPath->empty() || ::stat(posixPath->c_str(), &info) != 0) return std::nullopt;
+    return FileId{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
 bool PosixPlatform::WriteFile(const std::string& path, const std::string& bytes, bool append) {
     std::optional<std::string> posixPath = posix::ToPosixPath(path);
     return posixPath && !posixPath->empty() && posix::WriteWholeFile(*posixPath, bytes, append);
@@ -169,6 +177,18 @@ std::string PosixPlatform::FromNativePath(const std::string& nativePath) {
 
 std::string PosixPlatform::ToNativePath(const std::string& windowsPath) {
     return posix::ToPosixPath(windowsPath).value_or(std::string());
+}
+
+bool PosixPlatform::PassesFaithfully(const std::string& nativePath) {
+    return posix::IsFaithfulPosixPath(nativePath);
+}
+
+std::optional<std::string> PosixPlatform::ResolveTypedFolder(const std::string& folderText) {
+    std::string home;
+    if (const char* fromEnvironment = std::getenv("HOME")) home = fromEnvironment;
+    if (home.empty())
+        if (const passwd* user = ::getpwuid(::getuid())) home = user->pw_dir ? user->pw_dir : "";
+    return posix::ResolveTypedFolder(folderText, home);
 }
 
 std::string PosixPlatform::InterpreterPath() {

@@ -34,6 +34,8 @@ public:
     bool MakeSureDirectoryPathExists(const std::string& path) override;
     std::vector<FoundEntry> FindFiles(const std::string& pattern) override;
     bool IsFolder(const std::string& path) override;
+    // Device and inode, links followed.
+    std::optional<FileId> ExistingFileId(const std::string& path) override;
 
     bool WriteFile(const std::string& path, const std::string& bytes, bool append) override;
     std::optional<std::string> ReadFile(const std::string& path) override;
@@ -47,6 +49,9 @@ public:
 
     std::string FromNativePath(const std::string& nativePath) override;
     std::string ToNativePath(const std::string& windowsPath) override;
+    bool PassesFaithfully(const std::string& nativePath) override;
+    // "~" is the home folder ($HOME, else the user database's).
+    std::optional<std::string> ResolveTypedFolder(const std::string& folderText) override;
 
     // A terminal window running the interpreter on the script (nice 19 when
     // idle); false when no terminal or no interpreter can be started.

@@ -16,7 +16,65 @@ bool IsDriveLetter(char c) {
     return std::isalpha(static_cast<unsigned char>(c)) != 0;
 }
 
+// The length of the UTF-8 sequence at pos, or 0 when it is not one.
+std::size_t Utf8SequenceAt(const std::string& text, std::size_t pos) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(pos);
+    if (lead < 0x80) return 1;
+    std::size_t length = 0;
+    char32_t code = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        code = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        code = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        code = lead & 0x07;
+    } else {
+        return 0;
+    }
+    if (pos + length > text.size()) return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(pos + i) & 0xC0) != 0x80) return 0;
+        code = (code << 6) | (byte(pos + i) & 0x3F);
+    }
+    const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
+    const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
+    if (overlong || surrogate || code > 0x10FFFF || code == 0xFFFD) return 0;
+    return length;
+}
+
+bool IsHomePrefix(const std::string& text) {
+    return !text.empty() && text[0] == '~' && (text.size() == 1 || text[1] == '\\' || text[1] == '/');
+}
+
 }  // namespace
+
+bool IsFaithfulPosixPath(const std::string& posixPath) {
+    for (std::size_t pos = 0; pos < posixPath.size();) {
+        if (posixPath[pos] == '\\') return false;
+        const std::size_t length = Utf8SequenceAt(posixPath, pos);
+        if (length == 0) return false;
+        pos += length;
+    }
+    return true;
+}
+
+std::optional<std::string> ResolveTypedFolder(const std::string& folderText, const std::string& homeFolder) {
+    if (IsHomePrefix(folderText)) {
+        if (homeFolder.empty() || homeFolder[0] != '/') return std::nullopt;
+        std::string home = homeFolder;
+        while (home.size() > 1 && home.back() == '/') home.pop_back();
+        if (home == "/") home.clear();
+        return ToWindowsPath(home + Slashes(folderText.substr(1)));
+    }
+    if (!folderText.empty() && (folderText[0] == '/' || folderText[0] == '\\'))
+        return ToWindowsPath(Slashes(folderText));
+    if (IsDrivePathAt(folderText, 0) && (folderText[0] == 'Z' || folderText[0] == 'z')) return folderText;
+    return std::nullopt;
+}
 
 bool IsDrivePathAt(const std::string& text, std::size_t pos) {
     return pos + 2 < text.size() && IsDriveLetter(text[pos]) && text[pos + 1] == ':' &&

@@ -18,6 +18,18 @@ std::optional<std::string> ToPosixPath(const std::string& windowsPath);
 // "/" becomes "\".
 std::string ToWindowsPath(const std::string& posixPath);
 
+// Whether a POSIX path reaches the programs of a job script as the same
+// path: every name valid UTF-8 (the ANSI code page here) without U+FFFD, the
+// mark a name that was not UTF-8 leaves once decoded, and without "\",
+// which the Windows form would read as a separator.
+bool IsFaithfulPosixPath(const std::string& posixPath);
+
+// A typed folder in Windows form, for a job: "Z:\..." as it stands, a POSIX
+// path ("/..." or "\...") and a leading "~" (the home folder) in their "Z:"
+// form; nothing for anything else (a relative path, another drive), which
+// would name a different folder for every program that resolves it.
+std::optional<std::string> ResolveTypedFolder(const std::string& folderText, const std::string& homeFolder);
+
 // True when text starting at pos is a drive letter followed by ":\" or ":/".
 bool IsDrivePathAt(const std::string& text, std::size_t pos);
 

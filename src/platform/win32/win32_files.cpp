@@ -122,4 +122,19 @@ std::string Win32Platform::FromNativePath(const std::string& nativePath) {
 
 std::string Win32Platform::ToNativePath(const std::string& windowsPath) { return windowsPath; }
 
+bool Win32Platform::PassesFaithfully(const std::string&) { return true; }
+
+std::optional<std::string> Win32Platform::ResolveTypedFolder(const std::string& folderText) { return folderText; }
+
+std::optional<FileId> Win32Platform::ExistingFileId(const std::string& path) {
+    // No access is asked for: opening only to read the attributes works on
+    // files that others hold open, and the backup flag opens folders too.
+    HandleGuard file(CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION info;
+    if (file.get() == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(file.get(), &info)) return std::nullopt;
+    return FileId{info.dwVolumeSerialNumber,
+                  (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
 }  // namespace cadenzor

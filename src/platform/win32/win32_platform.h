@@ -18,6 +18,8 @@ public:
     bool MakeSureDirectoryPathExists(const std::string& path) override;
     std::vector<FoundEntry> FindFiles(const std::string& pattern) override;
     bool IsFolder(const std::string& path) override;
+    // Volume serial number and file index.
+    std::optional<FileId> ExistingFileId(const std::string& path) override;
     bool WriteFile(const std::string& path, const std::string& bytes, bool append) override;
     std::optional<std::string> ReadFile(const std::string& path) override;
 
@@ -27,6 +29,10 @@ public:
 
     std::string FromNativePath(const std::string& nativePath) override;
     std::string ToNativePath(const std::string& windowsPath) override;
+    // Every Windows path is passed on as it is.
+    bool PassesFaithfully(const std::string& nativePath) override;
+    // The text as typed, as it always was here.
+    std::optional<std::string> ResolveTypedFolder(const std::string& folderText) override;
 
     bool StartScript(const std::string& scriptPath, bool idle) override;
     bool StartHidden(const std::string& scriptPath) override;
