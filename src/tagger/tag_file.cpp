@@ -2,6 +2,7 @@
 
 #include <taglib/apefile.h>
 #include <taglib/apetag.h>
+#include <taglib/audioproperties.h>
 #include <taglib/fileref.h>
 #include <taglib/flacfile.h>
 #include <taglib/id3v1tag.h>
@@ -122,6 +123,13 @@ void SetId3v1Genre(TagLib::Tag& tag, const TagValues& values) {
     if (number >= 0) id3v1->setGenreNumber(static_cast<unsigned>(number));
 }
 
+// TagLib takes a file with a tag for valid, so the audio itself must be
+// found: a text file named .mp3 is no MP3 to read or write tags.
+bool HasAudio(TagLib::File& file) {
+    const auto* audio = file.audioProperties();
+    return file.isValid() && audio != nullptr && audio->sampleRate() > 0;
+}
+
 TagFileResult Failure(std::string error) { return {false, std::move(error), {}}; }
 
 }  // namespace
@@ -130,7 +138,7 @@ bool IsTaggableName(const std::string& path) { return FindFormat(path) != nullpt
 
 TagFileResult ReadTags(const std::string& path) {
     TagLib::FileRef file(path.c_str());
-    if (file.isNull() || file.tag() == nullptr) return Failure("not an audio file with tags that can be read");
+    if (file.isNull() || file.tag() == nullptr || !HasAudio(*file.file())) return Failure("not an audio file with tags that can be read");
     const TagLib::Tag& tag = *file.tag();
     TagValues values{
         {TagField::Title, tag.title().to8Bit(true)},     {TagField::Artist, tag.artist().to8Bit(true)},
@@ -146,7 +154,7 @@ TagFileResult WriteTags(const std::string& path, const TagValues& values) {
     const Format* format = FindFormat(path);
     if (format == nullptr) return Failure("not a format the tagger writes");
     const auto file = format->open(path.c_str());
-    if (!file->isValid()) return Failure("not a valid " + std::string(format->extension) + " file");
+    if (!HasAudio(*file)) return Failure("not a valid " + std::string(format->extension) + " file");
     if (file->readOnly()) return Failure("the file cannot be written");
     for (TagLib::Tag* tag : format->tags(*file)) {
         for (const auto& [field, value] : values) SetField(*tag, field, value);

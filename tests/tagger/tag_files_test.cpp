@@ -163,5 +163,88 @@ TEST_F(TagFiles, EachFormatGetsItsPlayersTagsAndKeepsItsAudio) {
     }
 }
 
+const Format& FormatOf(const std::string& extension) {
+    return *std::find_if(std::begin(kFormats), std::end(kFormats),
+                         [&](const Format& f) { return f.extension == extension; });
+}
+
+TEST_F(TagFiles, FromFileCopiesTheSevenTagsAcrossFormats) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"flac", "mp3"}, {"mp3", "ogg"}, {"ogg", "wv"}, {"wv", "flac"}, {"spx", "mpc"}, {"mpc", "m4a"}, {"m4a", "spx"},
+    };
+    for (const auto& [from, to] : cases) {
+        SCOPED_TRACE(std::string(from) + " to " + to);
+        const fs::path source = Copy(FormatOf(from), std::string("source.") + from);
+        const fs::path target = Copy(FormatOf(to), std::string("target.") + to);
+        ASSERT_EQ(Tag({"--title", "T", "--artist", "A", "--album", "L", "--year", "2004", "--track", "9", "--genre",
+                       "Jazz", "--comment", "C", source.string()}),
+                  0)
+            << err_.str();
+        // A value given on the command line wins over the source's.
+        ASSERT_EQ(Tag({"--fromfile", source.string(), "--artist", "Given", target.string()}), 0) << err_.str();
+        EXPECT_EQ(Tags(target), Expected(FormatOf(to).kinds,
+                                         "album=L artist=Given comment=C genre={genre} title=T track=9 year=2004",
+                                         "Jazz", 8));
+    }
+}
+
+TEST_F(TagFiles, ListFileNamesWindowsPathsOneALine) {
+    const fs::path mp3 = Copy(FormatOf("mp3"), "Artist/Album/01 - First.mp3");
+    const fs::path ogg = Copy(FormatOf("ogg"), "Artist/Album/02 - Second.ogg");
+    const fs::path list = root_ / "Filelist.txt";
+    std::ofstream(list, std::ios::binary) << "\"Z:" << mp3.string() << "\"\r\n\"Z:" << ogg.string() << "\"\n\r\n";
+    ASSERT_EQ(Tag({"--auto", "--year", "2010", "@" + list.string()}), 0) << err_.str();
+    EXPECT_EQ(Tags(mp3),
+              "ID3v2.3 album=Album artist=Artist title=First track=1 year=2010\n"
+              "ID3v1 album=Album artist=Artist title=First track=1 year=2010\n");
+    EXPECT_EQ(Tags(ogg), "Vorbis album=Album artist=Artist title=Second track=2 year=2010\n");
+}
+
+TEST_F(TagFiles, CustomSchemeReadsTheFoldersItNames) {
+    const fs::path path = Copy(FormatOf("flac"), "Band/2003/Record/Disc One/4_Song.flac");
+    ASSERT_EQ(Tag({"--auto", "--scheme", "A\\Y\\L\\X\\N_T", "--nocheck", path.string()}), 0) << err_.str();
+    EXPECT_EQ(Tags(path), "Vorbis album=Record artist=Band title=Song track=4 year=2003\n");
+}
+
+// Every refusal is one line and a non-zero exit, and leaves the files as
+// they were.
+TEST_F(TagFiles, FailuresSayOneLineAndChangeNothing) {
+    const fs::path good = Copy(FormatOf("mp3"), "01 - Song.mp3");
+    const fs::path fake = root_ / "02 - Text.mp3";
+    std::ofstream(fake) << "not audio";
+    const fs::path wave = root_ / "03 - Wave.wav";
+    std::ofstream(wave) << "RIFF";
+    const std::string goodBytes = Bytes(good);
+    struct Case {
+        std::vector<std::string> arguments;
+        int exitCode;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--bogus", good.string()}, 1, "unknown switch --bogus (--help lists the switches)"},
+        {{"--auto", "--scheme", "n - t", good.string()}, 1, "the scheme \"n - t\" names no tag (letters A L N T Y C G X)"},
+        {{"--auto", "--scheme", "A - N - T", good.string()}, 2, "cannot tag " + good.string() + ": the name does not fit the scheme"},
+        {{"--artist", "x", (root_ / "missing.mp3").string()}, 2, "cannot find " + (root_ / "missing.mp3").string()},
+        {{"--artist", "x", fake.string()}, 2, "cannot tag " + fake.string() + ": not a valid mp3 file"},
+        {{"--artist", "x", wave.string()}, 2, "cannot tag " + wave.string() + ": not a format the tagger writes"},
+        {{"--fromfile", fake.string(), good.string()}, 2,
+         "cannot read the tags of " + fake.string() + ": not an audio file with tags that can be read"},
+        {{"--artist", "x", "@" + (root_ / "nolist.txt").string()}, 2,
+         "cannot read the list file " + (root_ / "nolist.txt").string()},
+        {{"--artist", "x"}, 1, "no file to tag (--help shows the usage)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        EXPECT_EQ(Tag(c.arguments), c.exitCode);
+        EXPECT_EQ(err_.str(), "cadenzor-tag: " + c.message + "\n");
+        EXPECT_EQ(Bytes(good), goodBytes);
+        EXPECT_EQ(Bytes(fake), "not audio");
+        EXPECT_EQ(Bytes(wave), "RIFF");
+    }
+    // The files that can be tagged still are, and the exit code tells of the rest.
+    EXPECT_EQ(Tag({"--album", "Kept", fake.string(), good.string()}), 2);
+    EXPECT_EQ(Tags(good), "ID3v2.3 album=Kept\nID3v1 album=Kept\n");
+}
+
 }  // namespace
 }  // namespace cadenzor::tagger
