@@ -73,6 +73,11 @@ bool TagOne(const std::string& path, const Plan& plan, std::ostream& out, std::o
             FillMissing(values, DeriveTags(parts));
         }
     }
+    if (values.empty()) {
+        // Saving would still rewrite the tag blocks; the file stays as it is.
+        out << "No tags for " << path << "\n";
+        return true;
+    }
     const TagFileResult result = WriteTags(path, values);
     if (!result.ok) {
         err << kName << "cannot tag " << path << ": " << result.error << "\n";
