@@ -19,15 +19,18 @@ void frmMain::AddFilesThroughDialog() {
     lvMp3_->AddFiles(items);
     lvMp3_->FitLastColumn();
     if (QTreeWidgetItem* current = lvMp3_->currentItem()) current->setSelected(false);
+    if (!result.LeftOut.empty()) ShowMessage(this, LeftOutMessage(result.LeftOut), MessageIcon::Information);
 }
 
 void frmMain::AddDroppedPaths(const QStringList& nativePaths) {
     Platform& platform = CurrentPlatform();
     std::vector<std::string> paths;
     paths.reserve(std::size_t(nativePaths.size()));
-    for (const QString& path : nativePaths) paths.push_back(platform.FromNativePath(ToAnsi(path)));
-    lvMp3_->AddFiles(ItemsForDrop(platform, paths));
+    for (const QString& path : nativePaths) paths.push_back(ToAnsi(path));
+    const DroppedItems dropped = ItemsForDrop(platform, paths);
+    lvMp3_->AddFiles(dropped.items);
     lvMp3_->FitLastColumn();
+    if (!dropped.leftOut.empty()) ShowMessage(this, LeftOutMessage(dropped.leftOut), MessageIcon::Information);
 }
 
 void frmMain::RemoveSelectedFiles() {

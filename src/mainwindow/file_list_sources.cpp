@@ -71,18 +71,37 @@ const std::string& DropPatterns() {
     return patterns;
 }
 
-std::vector<JobItem> ItemsForDrop(Platform& platform, const std::vector<std::string>& windowsPaths) {
-    std::vector<JobItem> items;
-    for (const std::string& path : windowsPaths) {
+DroppedItems ItemsForDrop(Platform& platform, const std::vector<std::string>& nativePaths) {
+    DroppedItems dropped;
+    for (const std::string& nativePath : nativePaths) {
+        if (!platform.PassesFaithfully(nativePath)) {
+            dropped.leftOut.push_back(nativePath);
+            continue;
+        }
+        const std::string path = platform.FromNativePath(nativePath);
         if (platform.IsFolder(path)) {
             const std::string folder = AddBackslash(path);
-            for (std::string& name : ListFolderEntries(platform, path, DropPatterns()))
-                items.push_back({folder, std::move(name)});
+            const std::string nativeFolder = nativePath.ends_with('/') ? nativePath : nativePath + '/';
+            for (std::string& name : ListFolderEntries(platform, path, DropPatterns())) {
+                if (platform.PassesFaithfully(name))
+                    dropped.items.push_back({folder, std::move(name)});
+                else
+                    dropped.leftOut.push_back(nativeFolder + name);
+            }
         } else {
-            items.push_back({FolderOf(path), SplitPath(path, PathPart::FileName)});
+            dropped.items.push_back({FolderOf(path), SplitPath(path, PathPart::FileName)});
         }
     }
-    return items;
+    return dropped;
+}
+
+std::string LeftOutMessage(const std::vector<std::string>& nativePaths) {
+    if (nativePaths.empty()) return {};
+    std::string message =
+        "These files were left out, because their names hold a backslash or characters that are not "
+        "UTF-8, which cannot be passed to the programs as they are. Please rename them:";
+    for (const std::string& path : nativePaths) message += "\r\n" + path;
+    return message;
 }
 
 }  // namespace cadenzor

@@ -5,6 +5,7 @@
 #include "jobscript/build_job_script.h"
 #include "jobscript/text_helpers.h"
 #include "mainwindow/file_list_view.h"
+#include "mainwindow/job_file_check.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/options_box.h"
 #include "platform/file_helpers.h"
@@ -26,11 +27,29 @@ TagFields TrimmedTagFields(const OptionsValues& options) {
             TrimAll(options.genre)};
 }
 
-// An intermediate WAV file that exists before the job would be overwritten
-// and then deleted by it; such a job is not started.
-std::optional<std::string> ExistingIntermediateFile(Platform& platform, const JobRecord& record) {
-    for (const std::string& wav : IntermediateWavFiles(record))
-        if (PathExists(platform, wav)) return wav;
+Refusal UnusableFolder(const std::string& folder) {
+    return {"The folder \"" + folder +
+                "\" is not a full path, so the job was not started. Please type the whole path (starting with "
+                "\"/\" or \"~\") or choose the folder with the browse button.",
+            MessageIcon::Warning};
+}
+
+Refusal UnfaithfulFolder(const std::string& folder) {
+    return {"The folder \"" + folder +
+                "\" holds characters that are not UTF-8, which cannot be passed to the programs as they are, "
+                "so the job was not started.",
+            MessageIcon::Warning};
+}
+
+// The typed folder in the form the job uses, or why it cannot be used. A
+// relative folder would be resolved against whatever folder each program
+// runs in, so it is refused before anything is made.
+std::optional<Refusal> ResolveFolder(Platform& platform, std::string& folderText) {
+    if (folderText.empty()) return std::nullopt;
+    if (!platform.PassesFaithfully(platform.ToNativePath(folderText))) return UnfaithfulFolder(folderText);
+    const std::optional<std::string> resolved = platform.ResolveTypedFolder(folderText);
+    if (!resolved) return UnusableFolder(folderText);
+    folderText = *resolved;
     return std::nullopt;
 }
 
@@ -39,7 +58,14 @@ std::optional<std::string> ExistingIntermediateFile(Platform& platform, const Jo
 void frmMain::Go() {
     Platform& platform = CurrentPlatform();
 
-    const std::string folderText = NormaliseFolderText(ToAnsi(txtPath_->text()));
+    std::string folderText = NormaliseFolderText(ToAnsi(txtPath_->text()));
+    if (txtPath_->isEnabled()) {
+        if (const auto refusal = ResolveFolder(platform, folderText)) {
+            txtPath_->setText(FromAnsi(folderText));
+            ShowMessage(this, refusal->message, refusal->icon);
+            return;
+        }
+    }
     txtPath_->setText(FromAnsi(folderText));
     if (txtPath_->isEnabled() && chkInput_->isHidden() && !folderText.empty())
         MakeFolders(platform, folderText);
@@ -67,12 +93,8 @@ void frmMain::Go() {
         ShowMessage(this, outcome.refusal->message, outcome.refusal->icon);
         return;
     }
-    if (const auto existing = ExistingIntermediateFile(platform, record)) {
-        ShowMessage(this,
-                    "The intermediate file " + *existing +
-                        " already exists. The job would overwrite it and then delete it, so it was not "
-                        "started.",
-                    MessageIcon::Warning);
+    if (const auto refusal = CheckJobFiles(platform, record)) {
+        ShowMessage(this, refusal->message, refusal->icon);
         return;
     }
 

@@ -11,6 +11,7 @@
 
 #include "platform/platform.h"
 #include "platform/qt/ansi_text.h"
+#include "platform/qt/open_file_dialog.h"
 
 namespace cadenzor {
 namespace {
@@ -38,17 +39,6 @@ void CentreOnScreen(QWidget& dialog) {
     const int left = static_cast<int>(std::nearbyint(area.width() / 2.0 - size.width() / 2.0));
     const int top = static_cast<int>(std::nearbyint(area.height() / 2.0 - size.height() / 2.0));
     dialog.move(area.x() + left, area.y() + top);
-}
-
-// "Description (p1 p2)" pairs for Qt, which shows only the description.
-QStringList QtNameFilters(const std::vector<std::string>& pieces) {
-    QStringList filters;
-    for (std::size_t i = 0; i + 1 < pieces.size(); i += 2) {
-        QString patterns = FromAnsi(pieces[i + 1]);
-        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        filters << FromAnsi(pieces[i]) + QStringLiteral(" (") + patterns + QLatin1Char(')');
-    }
-    return filters;
 }
 
 std::string WindowsFolder(const std::string& nativeFolder) {
@@ -85,8 +75,13 @@ OpenDialogResult OpenResultFor(const std::vector<std::string>& nativePaths) {
     if (nativePaths.empty()) return result;
     const QFileInfo first(FromAnsi(nativePaths.front()));
     std::string folder = WindowsFolder(ToAnsi(first.absolutePath()));
-    for (const std::string& path : nativePaths)
+    for (const std::string& path : nativePaths) {
+        if (!CurrentPlatform().PassesFaithfully(path)) {
+            result.LeftOut.push_back(path);
+            continue;
+        }
         result.Files.push_back(ToAnsi(QFileInfo(FromAnsi(path)).fileName()));
+    }
     if (nativePaths.size() == 1) {
         folder = WithBackslash(folder);
     } else if (!IsDriveRoot(folder)) {
@@ -108,16 +103,11 @@ OpenDialogResult ShowOpenDialog(QWidget* owner, const std::string& filter) {
     }
     if (state.answersOnly) return {};
 
-    QFileDialog dialog(owner, QStringLiteral("Open"));
-    dialog.setFileMode(QFileDialog::ExistingFiles);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setOption(QFileDialog::HideNameFilterDetails, true);
-    dialog.setOption(QFileDialog::DontResolveSymlinks, true);
-    dialog.setNameFilters(QtNameFilters(state.lastOpenFilter));
-    CentreOnScreen(dialog);
-    if (dialog.exec() != QDialog::Accepted) return {};
+    const std::unique_ptr<QFileDialog> dialog = MakeOpenFileDialog(owner, state.lastOpenFilter);
+    CentreOnScreen(*dialog);
+    if (dialog->exec() != QDialog::Accepted) return {};
     std::vector<std::string> chosen;
-    for (const QString& path : dialog.selectedFiles()) chosen.push_back(ToAnsi(path));
+    for (const QString& path : dialog->selectedFiles()) chosen.push_back(ToAnsi(path));
     return OpenResultFor(chosen);
 }
 

@@ -24,6 +24,9 @@ struct OpenDialogResult {
     // is a drive's root. Empty when cancelled.
     std::string Folder;
     bool Cancelled = true;
+    // Chosen files left out of Files because their paths would not reach the
+    // programs as they are (Platform::PassesFaithfully), for telling the user.
+    std::vector<std::string> LeftOut;
 };
 
 // The multi-select open-file dialog titled "Open", centred on the screen.

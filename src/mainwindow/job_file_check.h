@@ -1,0 +1,22 @@
+#pragma once
+
+// The checks a job passes before it starts, which only the file system can
+// answer: names are compared by file identity, so that no spelling of a
+// folder (a trailing ".", a doubled separator, a link) hides a clash.
+
+#include <optional>
+
+#include "jobscript/job_record.h"
+#include "platform/platform.h"
+
+namespace cadenzor {
+
+// A refusal when the job would
+// - write a file that is one of its listed sources,
+// - write one file from two listed items,
+// - or overwrite an existing file that it then moves or deletes;
+// nothing when it may start. The Tag codec and the gain tools change their
+// listed files in place by design and are not checked.
+std::optional<Refusal> CheckJobFiles(Platform& platform, const JobRecord& record);
+
+}  // namespace cadenzor

@@ -1,0 +1,80 @@
+#pragma once
+
+// A platform that runs go.bat to its end with cadenzor-cmd (in place of a
+// console window), so that a job started from the window does real work
+// with Debian's back-end programs.
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "main_window_fixture.h"
+
+extern char** environ;
+
+namespace cadenzor::testing {
+
+// Input comes from /dev/null, so that "pause" returns at once.
+class RunningPlatform : public TestPlatform {
+public:
+    int exitStatus = -1;
+    bool StartScript(const std::string& scriptPath, bool idle) override {
+        TestPlatform::StartScript(scriptPath, idle);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        std::string interpreter = CADENZOR_CMD_PATH;
+        std::string script = scriptPath;
+        char* argv[] = {interpreter.data(), script.data(), nullptr};
+        pid_t pid = 0;
+        const bool spawned = posix_spawn(&pid, interpreter.c_str(), &actions, nullptr, argv, environ) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+        if (!spawned) return false;
+        int status = 0;
+        waitpid(pid, &status, 0);
+        exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return true;
+    }
+};
+
+// Half a second of 16-bit stereo silence at 44.1 kHz.
+inline std::string SilentWav() {
+    const std::uint32_t dataSize = 44100 * 2 * 2 / 2;
+    auto le = [](std::uint32_t value, int bytes) {
+        std::string out;
+        for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xff);
+        return out;
+    };
+    return "RIFF" + le(36 + dataSize, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(2, 2) + le(44100, 4) +
+           le(44100 * 4, 4) + le(4, 2) + le(16, 2) + "data" + le(dataSize, 4) + std::string(dataSize, '\0');
+}
+
+inline bool OnPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::string folders = path ? path : "";
+    std::size_t start = 0;
+    while (start <= folders.size()) {
+        const std::size_t end = std::min(folders.find(':', start), folders.size());
+        if (::access((folders.substr(start, end - start) + "/" + program).c_str(), X_OK) == 0) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+// A fixture whose Go runs the job for real.
+class RealJobTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        SetCurrentPlatform(&running);
+        running.appFolder = platform.appFolder;
+    }
+    RunningPlatform running;
+};
+
+}  // namespace cadenzor::testing
