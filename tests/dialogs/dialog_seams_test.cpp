@@ -69,6 +69,19 @@ TEST_F(DialogSeamsTest, BrowsedFoldersEndInExactlyOneBackslash) {
     EXPECT_EQ(BrowseForFolder(nullptr, "Select an output folder"), "");
 }
 
+// A folder whose name holds "\" or bytes that are not UTF-8 would name
+// another folder in Windows form: it is refused as if cancelled, and said.
+TEST_F(DialogSeamsTest, BrowsedFoldersThatCannotBePassedOnAreRefused) {
+    for (const std::string folder : {"/home/u/a\\b", "/home/u/\xE9t\xE9"}) {
+        DialogSeams::Reset();
+        DialogSeams::SetAnswersOnly(true);
+        DialogSeams::QueueFolderAnswer(folder);
+        EXPECT_EQ(BrowseForFolder(nullptr, "Select an output folder"), "") << folder;
+        ASSERT_EQ(DialogSeams::Messages().size(), 1u);
+        EXPECT_EQ(DialogSeams::Messages()[0].icon, MessageIcon::Information);
+    }
+}
+
 TEST_F(DialogSeamsTest, MessagesAreRecorded) {
     ShowMessage(nullptr, "Nothing to do", MessageIcon::Information);
     ShowMessage(nullptr, "Careful", MessageIcon::Warning);

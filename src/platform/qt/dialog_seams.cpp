@@ -125,6 +125,15 @@ std::string BrowseForFolder(QWidget* owner, const std::string& title) {
             native = ToAnsi(dialog.selectedFiles().front());
     }
     if (!native || native->empty()) return {};
+    // Such a folder would reach the programs as another folder.
+    if (!CurrentPlatform().PassesFaithfully(*native)) {
+        ShowMessage(owner,
+                    "The folder \"" + *native +
+                        "\" cannot be used, because its name holds a backslash or characters that are not "
+                        "UTF-8, which cannot be passed to the programs as they are.",
+                    MessageIcon::Information);
+        return {};
+    }
     return WithBackslash(WindowsFolder(*native));
 }
 

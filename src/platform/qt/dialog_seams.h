@@ -36,7 +36,9 @@ struct OpenDialogResult {
 OpenDialogResult ShowOpenDialog(QWidget* owner, const std::string& filter);
 
 // The folder browser; the chosen folder in Windows form with one trailing
-// backslash, or the empty text when cancelled.
+// backslash, or the empty text when cancelled. A folder whose path would not
+// reach the programs as it is (Platform::PassesFaithfully) is refused with a
+// message, as if cancelled.
 std::string BrowseForFolder(QWidget* owner, const std::string& title);
 
 // A message box captioned "Cadenzor" with one OK button.
