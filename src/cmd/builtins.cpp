@@ -12,6 +12,7 @@
 #include "cmd/argument_paths.h"
 #include "cmd/cmd_text.h"
 #include "cmd/command_line_split.h"
+#include "cmd/delete_command.h"
 #include "cmd/line_parser.h"
 #include "platform/posix/windows_paths.h"
 
@@ -137,33 +138,6 @@ std::string BaseName(const std::string& path) {
     return slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
 }
 
-// rename, or copy and delete when the target lies on another file system.
-bool MoveFile(const std::string& from, const std::string& to) {
-    if (std::rename(from.c_str(), to.c_str()) == 0) return true;
-    if (errno != EXDEV || IsFolder(from)) return false;
-    FILE* in = std::fopen(from.c_str(), "rb");
-    if (in == nullptr) return false;
-    FILE* out = std::fopen(to.c_str(), "wb");
-    if (out == nullptr) {
-        std::fclose(in);
-        return false;
-    }
-    char buffer[65536];
-    bool ok = true;
-    std::size_t got = 0;
-    while (ok && (got = std::fread(buffer, 1, sizeof buffer, in)) > 0) {
-        ok = std::fwrite(buffer, 1, got, out) == got;
-    }
-    ok = ok && !std::ferror(in);
-    std::fclose(in);
-    ok = std::fclose(out) == 0 && ok;
-    if (!ok) {
-        std::remove(to.c_str());
-        return false;
-    }
-    return std::remove(from.c_str()) == 0;
-}
-
 Outcome Move(ShellState& state, std::string_view arguments, StdHandles io) {
     const std::vector<BuiltinArgument> names = WithoutSwitches(arguments);
     if (names.size() != 2) return Fail(state, io, kSyntaxIncorrect);
@@ -179,7 +153,7 @@ Outcome Move(ShellState& state, std::string_view arguments, StdHandles io) {
     for (const std::string& from : sources) {
         const std::string to = intoFolder ? target + (target.back() == '/' ? "" : "/") + BaseName(from) : target;
         folders = folders || IsFolder(from);
-        if (!MoveFile(from, to)) {
+        if (!state.machine->MoveFile(from, to)) {
             WriteText(io.err, std::string(kAccessDenied) + "\n");
             state.errorLevel = 1;
             continue;
@@ -188,25 +162,6 @@ Outcome Move(ShellState& state, std::string_view arguments, StdHandles io) {
     }
     if (moved > 0) {
         WriteText(io.out, "        " + std::to_string(moved) + (folders ? " dir(s) moved.\n" : " file(s) moved.\n"));
-    }
-    return {};
-}
-
-// del is silent when it deletes; it keeps the errorlevel of the command
-// before it, which the job script's "if errorlevel" lines depend on.
-Outcome Delete(ShellState& state, std::string_view arguments, StdHandles io) {
-    const std::vector<BuiltinArgument> names = WithoutSwitches(arguments);
-    if (names.empty()) return Fail(state, io, kSyntaxIncorrect);
-    for (const BuiltinArgument& name : names) {
-        const std::string path = PathForCommand(name.text);
-        const std::vector<std::string> found = path.empty() ? std::vector<std::string>{} : ExistingPaths(path);
-        if (found.empty()) {
-            Fail(state, io, "Could Not Find " + (path.empty() ? name.text : AbsoluteWindowsPath(path)));
-            continue;
-        }
-        for (const std::string& file : found) {
-            if (IsFolder(file) || std::remove(file.c_str()) != 0) Fail(state, io, kAccessDenied);
-        }
     }
     return {};
 }
@@ -246,15 +201,21 @@ Outcome ClearScreen(ShellState&, std::string_view, StdHandles io) {
     return {};
 }
 
+// "exit /b" ends the script, back to the one that called it; "exit" ends
+// the interpreter.
 Outcome Exit(ShellState& state, std::string_view arguments, StdHandles) {
+    Flow flow = Flow::Quit;
     for (const BuiltinArgument& argument : SplitBuiltinArguments(arguments)) {
-        if (SameWord(argument.text, "/b")) continue;
+        if (SameWord(argument.text, "/b")) {
+            flow = Flow::End;
+            continue;
+        }
         char* end = nullptr;
         const long level = std::strtol(argument.text.c_str(), &end, 10);
         if (end != argument.text.c_str() && *end == '\0') state.errorLevel = static_cast<int>(level);
         break;
     }
-    return {Flow::End, {}};
+    return {flow, {}};
 }
 
 struct NamedBuiltin {
@@ -279,6 +240,7 @@ constexpr NamedBuiltin kBuiltins[] = {
     {"cls", CommandWord::Kind::Builtin, ClearScreen},
     {"exit", CommandWord::Kind::Builtin, Exit},
     {"if", CommandWord::Kind::If, nullptr},
+    {"call", CommandWord::Kind::Call, nullptr},
     {"rem", CommandWord::Kind::Rem, nullptr},
 };
 

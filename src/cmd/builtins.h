@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "cmd/environment.h"
+#include "cmd/machine.h"
 #include "cmd/process_launch.h"
 
 namespace cadenzor::cmd {
@@ -15,12 +16,15 @@ struct ShellState {
     Environment environment;
     int errorLevel = 0;
     bool echoOn = true;
+    Machine* machine = &RealMachine();
 };
 
 // What happens after a command: the next command, the next line (an "if"
 // whose condition does not hold skips the rest of its line), a jump to a
-// label, or the end of the script.
-enum class Flow { Next, NextLine, Jump, End };
+// label, the end of the script (back to the one that called it), the start
+// of another script that takes the place of this one, or the end of the
+// interpreter's run ("exit" without /b).
+enum class Flow { Next, NextLine, Jump, End, HandOver, Quit };
 
 struct Outcome {
     Flow flow = Flow::Next;
@@ -31,7 +35,7 @@ using Builtin = Outcome (*)(ShellState& state, std::string_view arguments, StdHa
 
 // How cmd reads the first word of a command.
 struct CommandWord {
-    enum class Kind { External, Builtin, If, Rem, Drive } kind = Kind::External;
+    enum class Kind { External, Builtin, If, Call, Rem, Drive } kind = Kind::External;
     Builtin run = nullptr;
     std::string_view arguments;  // the text after the command's name
 };

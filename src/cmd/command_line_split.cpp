@@ -60,7 +60,10 @@ std::vector<std::string> SplitCommandLine(std::string_view line) {
     return argv;
 }
 
-std::vector<BuiltinArgument> SplitBuiltinArguments(std::string_view text) {
+namespace {
+
+// Words separated by blanks, quotes grouping blanks.
+std::vector<BuiltinArgument> SplitAtBlanks(std::string_view text, bool keepQuotes) {
     std::vector<BuiltinArgument> arguments;
     std::size_t i = 0;
     while (true) {
@@ -72,12 +75,25 @@ std::vector<BuiltinArgument> SplitBuiltinArguments(std::string_view text) {
             if (text[i] == '"') {
                 inQuotes = !inQuotes;
                 argument.quoted = true;
-            } else {
-                argument.text += text[i];
             }
+            if (text[i] != '"' || keepQuotes) argument.text += text[i];
             ++i;
         }
         arguments.push_back(std::move(argument));
+    }
+    return arguments;
+}
+
+}  // namespace
+
+std::vector<BuiltinArgument> SplitBuiltinArguments(std::string_view text) {
+    return SplitAtBlanks(text, /*keepQuotes=*/false);
+}
+
+std::vector<std::string> SplitBatchArguments(std::string_view text) {
+    std::vector<std::string> arguments;
+    for (BuiltinArgument& argument : SplitAtBlanks(text, /*keepQuotes=*/true)) {
+        arguments.push_back(std::move(argument.text));
     }
     return arguments;
 }

@@ -27,6 +27,10 @@ struct BuiltinArgument {
 // quotes grouping blanks and then removed; backslashes are plain.
 std::vector<BuiltinArgument> SplitBuiltinArguments(std::string_view text);
 
+// The arguments a batch file receives as %1 to %9: separated by blanks, with
+// quotes grouping blanks and kept.
+std::vector<std::string> SplitBatchArguments(std::string_view text);
+
 // Whether an unquoted argument is a switch such as /Y or /-Y rather than a
 // POSIX path such as /tmp/a.wav.
 bool IsSwitch(const BuiltinArgument& argument);

@@ -1,18 +1,20 @@
 #include "cmd/interpreter.h"
 
 #include <fcntl.h>
-#include <strings.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
+#include <optional>
 
 #include "cmd/argument_paths.h"
 #include "cmd/cmd_text.h"
 #include "cmd/command_line_split.h"
+#include "cmd/if_command.h"
 #include "cmd/percent_expansion.h"
 #include "cmd/program_search.h"
+#include "cmd/redirection.h"
+#include "cmd/script_file.h"
 
 namespace cadenzor::cmd {
 
@@ -33,47 +35,24 @@ bool MayBeFilePattern(const std::string& argument) {
     return true;
 }
 
-std::string OwnExecutable() {
+// The folder of the running executable, where Cadenzor's programs lie.
+std::string OwnFolder() {
     char buffer[PATH_MAX];
     const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    return length > 0 ? std::string(buffer, static_cast<std::size_t>(length)) : std::string("cadenzor-cmd");
+    if (length <= 0) return {};
+    const std::string path(buffer, static_cast<std::size_t>(length));
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return {};
+    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// Opens the files of a command's redirections and points its handles at
-// them. Returns false, with the message written, when one cannot be opened.
-bool Redirect(const std::vector<Redirection>& redirections, StdHandles& io, std::vector<int>& opened,
-              ShellState& state) {
-    for (const Redirection& r : redirections) {
-        int* slots[3] = {&io.in, &io.out, &io.err};
-        if (r.kind == RedirectKind::Duplicate) {
-            *slots[r.handle] = *slots[r.duplicateOf];
-            continue;
-        }
-        std::string path = SameWord(r.target, "nul") || SameWord(r.target, "nul:") ? "/dev/null"
-                                                                                      : PathForCommand(r.target);
-        int flags = O_CLOEXEC;
-        switch (r.kind) {
-            case RedirectKind::Read: flags |= O_RDONLY; break;
-            case RedirectKind::Append: flags |= O_WRONLY | O_CREAT | O_APPEND; break;
-            default: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
-        }
-        const int fd = path.empty() ? -1 : open(path.c_str(), flags, 0666);
-        if (fd < 0) {
-            const bool missing = path.empty() || errno == ENOENT;
-            Fail(state, io, !missing                         ? kAccessDenied
-                            : r.kind == RedirectKind::Read ? kFileNotFound
-                                                           : kPathNotFound);
-            return false;
-        }
-        opened.push_back(fd);
-        *slots[r.handle] = fd;
-    }
-    return true;
+std::shared_ptr<const std::vector<std::string>> Lines(std::string_view text) {
+    return std::make_shared<const std::vector<std::string>>(SplitScriptLines(text));
 }
 
-void CloseAll(std::vector<int>& fds) {
-    for (int fd : fds) close(fd);
-    fds.clear();
+std::string_view WithoutLeadingBlanks(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    return text;
 }
 
 }  // namespace
@@ -94,45 +73,55 @@ std::vector<std::string> SplitScriptLines(std::string_view text) {
     return lines;
 }
 
-Interpreter::Interpreter(Environment environment, StdHandles io) : io_(io) {
+Interpreter::Interpreter(Environment environment, StdHandles io, Machine& machine)
+    : io_(io), console_(io), programFolder_(OwnFolder()) {
     state_.environment = std::move(environment);
+    state_.machine = &machine;
 }
 
 int Interpreter::RunScript(std::string_view text, std::vector<std::string> batchArguments) {
-    lines_ = SplitScriptLines(text);
-    batchArguments_ = std::move(batchArguments);
-    std::size_t next = 0;
-    while (next < lines_.size()) {
-        const std::size_t current = next++;
-        const Outcome outcome = RunLine(lines_[current]);
-        if (outcome.flow == Flow::End) break;
+    script_ = Script{Lines(text), std::move(batchArguments), 0};
+    RunLines();
+    return state_.errorLevel;
+}
+
+// Runs the current script to its end, following its jumps and the scripts
+// that take its place.
+Flow Interpreter::RunLines() {
+    while (script_.next < script_.lines->size()) {
+        if (!state_.machine->KeepRunning()) return Flow::Quit;
+        const std::size_t current = script_.next++;
+        // Held here: a script that takes this one's place replaces script_.
+        const std::shared_ptr<const std::vector<std::string>> lines = script_.lines;
+        const Outcome outcome = RunLine((*lines)[current]);
+        if (outcome.flow == Flow::End || outcome.flow == Flow::Quit) return outcome.flow;
         if (outcome.flow == Flow::Jump) {
             const std::size_t target = FindLabel(outcome.label, current + 1);
-            if (target == lines_.size()) {
+            if (target == script_.lines->size()) {
                 Fail(state_, io_, "The system cannot find the batch label specified - " + outcome.label);
-                break;
+                return Flow::End;
             }
-            next = target + 1;
+            script_.next = target + 1;
         }
     }
-    return state_.errorLevel;
+    return Flow::End;
 }
 
 // cmd looks for a label from the line after the jump to the end of the
 // script, and then from the top.
 std::size_t Interpreter::FindLabel(const std::string& label, std::size_t from) const {
+    const std::vector<std::string>& lines = *script_.lines;
     auto isTarget = [&](std::size_t i) {
-        std::string_view line = lines_[i];
-        while (!line.empty() && IsBlank(line.front())) line.remove_prefix(1);
+        std::string_view line = WithoutLeadingBlanks(lines[i]);
         return !line.empty() && line.front() == ':' && SameWord(LabelName(line), label);
     };
-    for (std::size_t i = from; i < lines_.size(); ++i) {
+    for (std::size_t i = from; i < lines.size(); ++i) {
         if (isTarget(i)) return i;
     }
-    for (std::size_t i = 0; i < from && i < lines_.size(); ++i) {
+    for (std::size_t i = 0; i < from && i < lines.size(); ++i) {
         if (isTarget(i)) return i;
     }
-    return lines_.size();
+    return lines.size();
 }
 
 Outcome Interpreter::RunLine(std::string_view rawLine) {
@@ -143,17 +132,16 @@ Outcome Interpreter::RunLine(std::string_view rawLine) {
         if (SameWord(name, "cd")) return CurrentWindowsFolder();
         return std::nullopt;
     };
-    const std::string line = ExpandPercents(rawLine, lookup, batchArguments_);
+    const std::string line = ExpandPercents(rawLine, lookup, script_.arguments, kMaxLineLength);
+    if (line.size() > kMaxLineLength) return Fail(state_, io_, "The input line is too long.");
     if (IsRemark(line)) return {};
     const ParsedLine parsed = ParseLine(line);
     if (parsed.label) return {};
     if (state_.echoOn && !parsed.quiet && !parsed.pipelines.empty()) {
-        std::string_view shown = line;
-        while (!shown.empty() && IsBlank(shown.front())) shown.remove_prefix(1);
         std::string echoed = "\n";
         echoed += CurrentWindowsFolder();
         echoed += '>';
-        echoed += shown;
+        echoed += WithoutLeadingBlanks(line);
         echoed += '\n';
         WriteText(io_.out, echoed);
     }
@@ -185,15 +173,20 @@ Outcome Interpreter::RunSingle(const SimpleCommand& command) {
     StdHandles io = io_;
     std::vector<int> opened;
     Outcome outcome;
-    if (Redirect(command.redirections, io, opened, state_)) outcome = RunText(command.text, io);
+    if (ApplyRedirections(command.redirections, console_, io, opened, state_)) outcome = RunText(command.text, io);
     CloseAll(opened);
     return outcome;
 }
 
 // The programs of a pipeline run at once, each reading what the one before
-// writes; cmd's own commands in it run in a child process of their own.
+// writes; cmd's own commands and batch files in it run in a child process
+// of their own.
 void Interpreter::RunJoined(const Pipeline& pipeline) {
     const std::size_t count = pipeline.commands.size();
+    if (count > kMaxPipelineCommands) {
+        Fail(state_, io_, "A pipeline may join at most " + std::to_string(kMaxPipelineCommands) + " commands.");
+        return;
+    }
     std::vector<int> pipeEnds;
     std::vector<int> readEnds(count, io_.in);
     std::vector<int> writeEnds(count, io_.out);
@@ -214,22 +207,24 @@ void Interpreter::RunJoined(const Pipeline& pipeline) {
     std::vector<int> levels(count, 0);
     std::vector<int> opened;
     for (std::size_t i = 0; i < count; ++i) {
-        const SimpleCommand& command = pipeline.commands[i];
+        const std::string& text = pipeline.commands[i].text;
         StdHandles io{readEnds[i], writeEnds[i], io_.err};
         const std::size_t openedBefore = opened.size();
-        if (!Redirect(command.redirections, io, opened, state_)) {
+        const bool external = IdentifyCommand(text).kind == CommandWord::Kind::External;
+        const std::vector<std::string> argv = external ? SplitCommandLine(text) : std::vector<std::string>{};
+        if (!ApplyRedirections(pipeline.commands[i].redirections, console_, io, opened, state_)) {
             levels[i] = 1;
-        } else if (IdentifyCommand(command.text).kind == CommandWord::Kind::External && !command.text.empty()) {
-            processes[i] = StartExternal(command.text, io);
+        } else if (const auto program = argv.empty() ? std::nullopt : Locate(argv[0], io);
+                   program && !IsBatchFile(*program)) {
+            processes[i] = StartExternal(*program, argv, io);
             if (processes[i] < 0) levels[i] = state_.errorLevel;
+        } else if (!argv.empty() && !program) {
+            levels[i] = state_.errorLevel;
         } else {
             std::vector<int> notMine = pipeEnds;
             notMine.insert(notMine.end(), opened.begin(), opened.end());
-            const std::string text = command.text;
-            processes[i] = StartChild(io, notMine, [this, &text] {
-                RunText(text, StdHandles{});
-                return state_.errorLevel;
-            });
+            processes[i] = state_.machine->StartChild(
+                io, notMine, [this, &text](StdHandles childIo) { return RunInChild(text, childIo); });
             if (processes[i] < 0) levels[i] = 1;
         }
         // The started process has its own copies of the redirected files.
@@ -238,101 +233,121 @@ void Interpreter::RunJoined(const Pipeline& pipeline) {
     }
     CloseAll(pipeEnds);
     for (std::size_t i = 0; i < count; ++i) {
-        if (processes[i] > 0) levels[i] = WaitForExit(processes[i]);
+        if (processes[i] > 0) levels[i] = state_.machine->Wait(processes[i]);
     }
     state_.errorLevel = levels.back();
 }
 
+// A command of a pipeline that the interpreter runs itself, in a process
+// of its own. A batch file started there runs to its end.
+int Interpreter::RunInChild(const std::string& text, StdHandles io) {
+    const Script caller = script_;
+    const StdHandles callerIo = io_;
+    io_ = io;
+    if (RunText(text, io).flow == Flow::HandOver) {
+        Script started = std::move(script_);
+        script_ = caller;
+        RunNested(std::move(started), io);
+    }
+    io_ = callerIo;
+    script_ = caller;
+    return state_.errorLevel;
+}
+
+// "if" and "call" put another command after their own words. They are
+// taken one after another in a loop, so that nesting them costs no stack.
 Outcome Interpreter::RunText(std::string_view text, StdHandles io) {
-    if (text.empty()) return {};
-    const CommandWord word = IdentifyCommand(text);
-    switch (word.kind) {
-        case CommandWord::Kind::Rem: return {};
-        case CommandWord::Kind::If: return RunIf(word.arguments, io);
-        case CommandWord::Kind::Builtin:
-        case CommandWord::Kind::Drive: return word.run(state_, word.arguments, io);
-        case CommandWord::Kind::External: return RunExternal(text, io);
+    bool called = false;
+    while (!text.empty()) {
+        const CommandWord word = IdentifyCommand(text);
+        switch (word.kind) {
+            case CommandWord::Kind::Rem: return {};
+            case CommandWord::Kind::If: {
+                const IfCondition condition = ReadIfCondition(word.arguments, state_);
+                if (!condition.wellFormed) return Fail(state_, io, kSyntaxIncorrect);
+                // A condition that does not hold skips the rest of its line.
+                if (!condition.holds) return {Flow::NextLine, {}};
+                text = condition.command;
+                break;
+            }
+            case CommandWord::Kind::Call:
+                called = true;
+                text = WithoutLeadingBlanks(word.arguments);
+                if (!text.empty() && text.front() == ':') return CallLabel(text, io);
+                break;
+            case CommandWord::Kind::Builtin:
+            case CommandWord::Kind::Drive: return word.run(state_, word.arguments, io);
+            case CommandWord::Kind::External: return RunExternal(text, io, called);
+        }
     }
     return {};
 }
 
-// if [not] errorlevel N command, if [not] exist name command,
-// if [/i] [not] a==b command.
-Outcome Interpreter::RunIf(std::string_view arguments, StdHandles io) {
-    std::size_t pos = 0;
-    auto word = [&]() {
-        while (pos < arguments.size() && IsBlank(arguments[pos])) ++pos;
-        const std::size_t start = pos;
-        bool quoted = false;
-        while (pos < arguments.size() && (quoted || !IsBlank(arguments[pos]))) {
-            if (arguments[pos] == '"') quoted = !quoted;
-            ++pos;
-        }
-        return std::string(arguments.substr(start, pos - start));
-    };
-    std::string first = word();
-    const bool ignoreCase = SameWord(first, "/i");
-    if (ignoreCase) first = word();
-    const bool negate = SameWord(first, "not");
-    if (negate) first = word();
-
-    bool holds = false;
-    if (SameWord(first, "errorlevel")) {
-        const std::string number = word();
-        char* end = nullptr;
-        const long level = std::strtol(number.c_str(), &end, 10);
-        if (number.empty() || *end != '\0') return Fail(state_, io, kSyntaxIncorrect);
-        holds = state_.errorLevel >= level;
-    } else if (SameWord(first, "exist")) {
-        std::string name = word();
-        std::erase(name, '"');
-        const std::string path = PathForCommand(name);
-        holds = !ExistingPaths(path).empty();
-    } else if (SameWord(first, "defined")) {
-        holds = state_.environment.Get(word()).has_value();
-    } else {
-        std::string left = first, right;
-        const std::size_t equals = left.find("==");
-        if (equals != std::string::npos) {
-            right = left.substr(equals + 2);
-            left.resize(equals);
-            if (right.empty()) right = word();
-        } else {
-            right = word();
-            if (right.rfind("==", 0) != 0) return Fail(state_, io, kSyntaxIncorrect);
-            right.erase(0, 2);
-            if (right.empty()) right = word();
-        }
-        holds = ignoreCase ? SameWord(left, right) : left == right;
+Outcome Interpreter::RunExternal(std::string_view text, StdHandles io, bool called) {
+    const std::vector<std::string> argv = SplitCommandLine(text);
+    if (argv.empty()) return {};
+    const std::optional<std::string> program = Locate(argv[0], io);
+    if (!program) return {};
+    if (!IsBatchFile(*program)) {
+        const pid_t pid = StartExternal(*program, argv, io);
+        if (pid > 0) state_.errorLevel = state_.machine->Wait(pid);
+        return {};
     }
-
-    while (pos < arguments.size() && IsBlank(arguments[pos])) ++pos;
-    const std::string_view command = arguments.substr(pos);
-    if (command.empty()) return Fail(state_, io, kSyntaxIncorrect);
-    if (holds == negate) return {Flow::NextLine, {}};
-    return RunText(command, io);
+    const std::optional<std::string> content = ReadScriptFile(*program);
+    if (!content) return Fail(state_, io, kFileNotFound);
+    // %0 is the name as the command wrote it; %1 and on keep their quotes.
+    Script script{Lines(*content), SplitBatchArguments(text), 0};
+    if (called) return RunNested(std::move(script), io);
+    // Without "call" the batch file takes the place of the running one,
+    // which is not returned to.
+    script_ = std::move(script);
+    return {Flow::HandOver, {}};
 }
 
-Outcome Interpreter::RunExternal(std::string_view text, StdHandles io) {
-    bool batchFile = false;
-    const pid_t pid = StartExternal(text, io, &batchFile);
-    if (pid <= 0) return {};
-    state_.errorLevel = WaitForExit(pid);
-    // A batch file started without "call" takes over: cmd does not come back
-    // to the script that named it.
-    return batchFile ? Outcome{Flow::End, {}} : Outcome{};
+// "call :label arguments" runs the script's own lines from the label as a
+// batch file of their own, whose %0 is the label.
+Outcome Interpreter::CallLabel(std::string_view text, StdHandles io) {
+    std::vector<std::string> arguments = SplitBatchArguments(text);
+    const std::string label = LabelName(arguments.front());
+    const std::size_t target = FindLabel(label, script_.next);
+    if (target == script_.lines->size()) {
+        return Fail(state_, io, "The system cannot find the batch label specified - " + label);
+    }
+    return RunNested(Script{script_.lines, std::move(arguments), target + 1}, io);
 }
 
-pid_t Interpreter::StartExternal(std::string_view text, StdHandles io, bool* batchFile) {
-    std::vector<std::string> argv = SplitCommandLine(text);
-    if (argv.empty()) return -1;
-    const auto program = FindProgram(argv[0], state_.environment.PosixSearchPath());
+// Runs a batch file inside the running one, with io as its handles, and
+// comes back to the running one afterwards.
+Outcome Interpreter::RunNested(Script script, StdHandles io) {
+    if (nesting_ >= kMaxBatchNesting) {
+        Fail(state_, io, "Batch files run inside one another more than " + std::to_string(kMaxBatchNesting) +
+                             " deep; the run ends here.");
+        return {Flow::Quit, {}};
+    }
+    ++nesting_;
+    const StdHandles callerIo = io_;
+    io_ = io;
+    std::swap(script_, script);
+    const Flow flow = RunLines();
+    std::swap(script_, script);
+    io_ = callerIo;
+    --nesting_;
+    return {flow == Flow::Quit ? Flow::Quit : Flow::Next, {}};
+}
+
+std::optional<std::string> Interpreter::Locate(const std::string& name, StdHandles io) {
+    std::vector<std::string> folders{programFolder_};
+    for (std::string& folder : state_.environment.PosixSearchPath()) folders.push_back(std::move(folder));
+    std::optional<std::string> program = FindProgram(name, folders);
     if (!program) {
-        WriteText(io.err, NotRecognised(argv[0]));
+        WriteText(io.err, NotRecognised(name));
         state_.errorLevel = kNotRecognised;
-        return -1;
     }
-    std::vector<std::string> arguments{*program};
+    return program;
+}
+
+pid_t Interpreter::StartExternal(const std::string& program, const std::vector<std::string>& argv, StdHandles io) {
+    std::vector<std::string> arguments{program};
     for (std::size_t i = 1; i < argv.size(); ++i) {
         std::string mapped = MapArgument(argv[i]);
         if (!MayBeFilePattern(argv[i])) {
@@ -341,14 +356,7 @@ pid_t Interpreter::StartExternal(std::string_view text, StdHandles io, bool* bat
         }
         for (std::string& expanded : ExpandArgument(mapped)) arguments.push_back(std::move(expanded));
     }
-    std::string path = *program;
-    if (batchFile != nullptr) *batchFile = IsBatchFile(path);
-    if (IsBatchFile(path)) {
-        // A batch file runs in an interpreter of its own.
-        path = OwnExecutable();
-        arguments.insert(arguments.begin(), path);
-    }
-    const pid_t pid = StartProgram(path, arguments, state_.environment.PosixBlock(), io);
+    const pid_t pid = state_.machine->Start(program, arguments, state_.environment.PosixBlock(), io);
     if (pid < 0) {
         const bool missing = errno == ENOENT;
         WriteText(io.err, missing ? NotRecognised(argv[0])

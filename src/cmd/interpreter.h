@@ -3,19 +3,32 @@
 // Runs the lines of a batch file the way cmd does for the subset the job
 // and help scripts use.
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cmd/builtins.h"
 #include "cmd/line_parser.h"
+#include "cmd/machine.h"
 #include "cmd/process_launch.h"
 
 namespace cadenzor::cmd {
 
+// How deeply batch files may run inside one another (through "call", or as
+// a command of a pipeline); beyond it the run ends with a message instead
+// of exhausting the stack or the process table.
+inline constexpr int kMaxBatchNesting = 64;
+// The longest line, after percent expansion, that the interpreter runs.
+inline constexpr std::size_t kMaxLineLength = std::size_t{1} << 20;
+// The most commands one pipeline may start at once.
+inline constexpr std::size_t kMaxPipelineCommands = 64;
+
 class Interpreter {
 public:
-    Interpreter(Environment environment, StdHandles io);
+    // io are the console handles; the machine is what programs and file
+    // commands act on.
+    Interpreter(Environment environment, StdHandles io, Machine& machine = RealMachine());
 
     // Runs a script (CR LF or LF line ends); returns the errorlevel it ends
     // with. batchArguments[0] is the script's own name (%0).
@@ -25,22 +38,39 @@ public:
     const Environment& Env() const { return state_.environment; }
 
 private:
+    // The batch file being run: its lines, its arguments (%0 to %9) and the
+    // line to run next.
+    struct Script {
+        std::shared_ptr<const std::vector<std::string>> lines;
+        std::vector<std::string> arguments;
+        std::size_t next = 0;
+    };
+
+    Flow RunLines();
     Outcome RunLine(std::string_view rawLine);
     Outcome RunPipeline(const Pipeline& pipeline);
     Outcome RunSingle(const SimpleCommand& command);
     void RunJoined(const Pipeline& pipeline);
     Outcome RunText(std::string_view text, StdHandles io);
-    Outcome RunIf(std::string_view arguments, StdHandles io);
-    Outcome RunExternal(std::string_view text, StdHandles io);
-    // Starts the program of a command line; -1 when it could not be started
-    // (the message is written and the errorlevel is set).
-    pid_t StartExternal(std::string_view text, StdHandles io, bool* batchFile = nullptr);
+    Outcome RunExternal(std::string_view text, StdHandles io, bool called);
+    Outcome CallLabel(std::string_view text, StdHandles io);
+    Outcome RunNested(Script script, StdHandles io);
+    int RunInChild(const std::string& text, StdHandles io);
+    // The program a command's first word names; the message is written and
+    // the errorlevel set when there is none.
+    std::optional<std::string> Locate(const std::string& name, StdHandles io);
+    // Starts a program (not a batch file) with the arguments of a command
+    // line; -1 when it could not be started (the message is written and the
+    // errorlevel is set).
+    pid_t StartExternal(const std::string& program, const std::vector<std::string>& argv, StdHandles io);
     std::size_t FindLabel(const std::string& label, std::size_t from) const;
 
     ShellState state_;
-    StdHandles io_;
-    std::vector<std::string> lines_;
-    std::vector<std::string> batchArguments_;
+    StdHandles io_;       // the handles of the script's own lines
+    StdHandles console_;  // the console, which "con" names
+    std::string programFolder_;
+    Script script_;
+    int nesting_ = 0;
 };
 
 // The lines of a script, CR LF or LF.

@@ -3,11 +3,10 @@
 
 #include <unistd.h>
 
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "cmd/interpreter.h"
+#include "cmd/script_file.h"
 #include "platform/posix/windows_paths.h"
 
 int main(int argc, char** argv) {
@@ -18,16 +17,14 @@ int main(int argc, char** argv) {
     }
     const std::string name = argv[1];
     const std::string path = posix::IsDrivePathAt(name, 0) ? posix::ToPosixPath(name).value_or("") : name;
-    std::ifstream file(path, std::ios::binary);
-    if (path.empty() || !file) {
+    const std::optional<std::string> text = cmd::ReadScriptFile(path);
+    if (!text) {
         std::cerr << "The system cannot find the file specified.\n";
         return 1;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
 
     std::vector<std::string> batchArguments(argv + 1, argv + argc);
     cmd::Interpreter interpreter(cmd::Environment::FromPosix(environ), cmd::StdHandles{});
-    const int level = interpreter.RunScript(text.str(), std::move(batchArguments));
+    const int level = interpreter.RunScript(*text, std::move(batchArguments));
     return level > 255 ? 255 : level;
 }

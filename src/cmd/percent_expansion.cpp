@@ -16,11 +16,10 @@ std::string AllArgumentsFromFirst(const std::vector<std::string>& arguments) {
 }  // namespace
 
 std::string ExpandPercents(std::string_view line, const VariableLookup& lookup,
-                           const std::vector<std::string>& batchArguments) {
+                           const std::vector<std::string>& batchArguments, std::size_t limit) {
     std::string out;
-    out.reserve(line.size());
     std::size_t i = 0;
-    while (i < line.size()) {
+    while (i < line.size() && out.size() <= limit) {
         const char c = line[i];
         if (c != '%') {
             out += c;

@@ -50,8 +50,9 @@ std::optional<std::string> FindProgram(const std::string& name,
         if (path.empty()) return std::nullopt;
         return TryWithAndWithoutExe(path);
     }
-    if (auto here = TryWithAndWithoutExe("./" + name)) return here;
     for (const std::string& folder : searchFolders) {
+        // A relative folder would be looked up from the current folder.
+        if (folder.empty() || folder[0] != '/') continue;
         std::string candidate = folder;
         if (candidate.back() != '/') candidate += '/';
         if (auto found = TryWithAndWithoutExe(candidate + name)) return found;

@@ -95,7 +95,10 @@ TEST_F(TempFolderTest, FindsProgramsWithAndWithoutExe) {
     EXPECT_EQ(FindProgram("", search), std::nullopt);
 }
 
-TEST_F(TempFolderTest, LooksInTheCurrentFolderBeforeThePath) {
+// A script may change into a folder that holds files someone else put
+// there; a bare name never reaches them, not even through a relative folder
+// on the search path.
+TEST_F(TempFolderTest, NeverLooksInTheCurrentFolder) {
     const fs::path before = fs::current_path();
     fs::create_directories(folder_ / "here");
     fs::create_directories(folder_ / "there");
@@ -104,7 +107,10 @@ TEST_F(TempFolderTest, LooksInTheCurrentFolderBeforeThePath) {
     fs::permissions(folder_ / "here" / "tool", fs::perms::owner_all);
     fs::permissions(folder_ / "there" / "tool", fs::perms::owner_all);
     fs::current_path(folder_ / "here");
-    EXPECT_EQ(FindProgram("tool.exe", {(folder_ / "there").string()}), "./tool");
+    EXPECT_EQ(FindProgram("tool.exe", {(folder_ / "there").string()}), Path("there/tool"));
+    EXPECT_EQ(FindProgram("tool.exe", {}), std::nullopt);
+    EXPECT_EQ(FindProgram("tool", {".", "", "../here"}), std::nullopt);
+    EXPECT_EQ(FindProgram(R"(.\tool.exe)", {}), "./tool");  // a named folder is the user's choice
     fs::current_path(before);
 }
 
