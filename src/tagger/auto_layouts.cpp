@@ -25,7 +25,8 @@ constexpr const char* kNameLayouts[] = {"N - A - T", "A - N - T", "N - T", "A - 
 constexpr const char* kFolderLayouts[] = {"A - L (Y)", "A\\Y - L", "A\\L (Y)", "A - L", "A\\L"};
 
 template <std::size_t N>
-void FillFromFirstFit(TagValues& values, const char* const (&layouts)[N], const std::vector<std::string>& parts) {
+void FillFromFirstFit(TagValues& values, const char* const (&layouts)[N],
+                      const std::vector<std::string>& parts) {
     for (const char* layout : layouts) {
         if (auto found = NameScheme::Parse(layout)->Match(parts)) {
             FillMissing(values, *found);

@@ -19,7 +19,8 @@ std::vector<std::string> ListFilePaths(const std::string& text) {
         std::string line = text.substr(start, end - start);
         start = end + 1;
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.size() >= 2 && line.front() == '"' && line.back() == '"') line = line.substr(1, line.size() - 2);
+        if (line.size() >= 2 && line.front() == '"' && line.back() == '"')
+            line = line.substr(1, line.size() - 2);
         if (!line.empty()) paths.push_back(LocalPath(line));
     }
     return paths;

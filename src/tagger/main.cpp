@@ -4,4 +4,6 @@
 
 #include "tagger/run.h"
 
-int main(int argc, char** argv) { return cadenzor::tagger::Run({argv + 1, argv + argc}, std::cout, std::cerr); }
+int main(int argc, char** argv) {
+    return cadenzor::tagger::Run({argv + 1, argv + argc}, std::cout, std::cerr);
+}

@@ -15,7 +15,7 @@ struct SchemeLetter {
 // Parts are joined with "/", which no file or folder name holds, so a field
 // never reaches into the next level.
 constexpr SchemeLetter kLetters[] = {
-    {'A', "([^/]+?)", TagField::Artist},  {'L', "([^/]+?)", TagField::Album},
+    {'A', "([^/]+?)", TagField::Artist},    {'L', "([^/]+?)", TagField::Album},
     {'N', "([0-9]{1,3})", TagField::Track}, {'T', "([^/]+?)", TagField::Title},
     {'Y', "([0-9]{4})", TagField::Year},    {'C', "([^/]+?)", TagField::Comment},
     {'G', "([^/]+?)", TagField::Genre},     {'X', "([^/]+?)", std::nullopt},

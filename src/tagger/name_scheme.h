@@ -29,7 +29,7 @@ public:
 private:
     NameScheme(std::string pattern, std::vector<char> letters, std::size_t levels);
 
-    std::string pattern_;       // a regular expression, parts joined by "/"
+    std::string pattern_;        // a regular expression, parts joined by "/"
     std::vector<char> letters_;  // the letter of each capture group
     std::size_t levels_;
 };

@@ -30,7 +30,8 @@ bool IsFile(const std::string& path) {
 }
 
 // The files to tag: list files are read in place of their "@" entries.
-bool ExpandTargets(const std::vector<std::string>& targets, std::vector<std::string>& files, std::ostream& err) {
+bool ExpandTargets(const std::vector<std::string>& targets, std::vector<std::string>& files,
+                   std::ostream& err) {
     for (const std::string& target : targets) {
         if (target.front() != '@') {
             files.push_back(target);
@@ -104,7 +105,8 @@ int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
     if (options.scheme) {
         plan.scheme = NameScheme::Parse(*options.scheme);
         if (!plan.scheme) {
-            err << kName << "the scheme \"" << *options.scheme << "\" names no tag (letters A L N T Y C G X)\n";
+            err << kName << "the scheme \"" << *options.scheme
+                << "\" names no tag (letters A L N T Y C G X)\n";
             return kBadCommandLine;
         }
     }

@@ -103,13 +103,27 @@ TagLib::String Text(const std::string& utf8) { return TagLib::String(utf8, TagLi
 
 void SetField(TagLib::Tag& tag, TagField field, const std::string& value) {
     switch (field) {
-        case TagField::Title: tag.setTitle(Text(value)); break;
-        case TagField::Artist: tag.setArtist(Text(value)); break;
-        case TagField::Album: tag.setAlbum(Text(value)); break;
-        case TagField::Year: tag.setYear(static_cast<unsigned>(std::stoul(value))); break;
-        case TagField::Track: tag.setTrack(static_cast<unsigned>(std::stoul(value))); break;
-        case TagField::Genre: tag.setGenre(Text(value)); break;
-        case TagField::Comment: tag.setComment(Text(value)); break;
+        case TagField::Title:
+            tag.setTitle(Text(value));
+            break;
+        case TagField::Artist:
+            tag.setArtist(Text(value));
+            break;
+        case TagField::Album:
+            tag.setAlbum(Text(value));
+            break;
+        case TagField::Year:
+            tag.setYear(static_cast<unsigned>(std::stoul(value)));
+            break;
+        case TagField::Track:
+            tag.setTrack(static_cast<unsigned>(std::stoul(value)));
+            break;
+        case TagField::Genre:
+            tag.setGenre(Text(value));
+            break;
+        case TagField::Comment:
+            tag.setComment(Text(value));
+            break;
     }
 }
 
@@ -138,7 +152,8 @@ bool IsTaggableName(const std::string& path) { return FindFormat(path) != nullpt
 
 TagFileResult ReadTags(const std::string& path) {
     TagLib::FileRef file(path.c_str());
-    if (file.isNull() || file.tag() == nullptr || !HasAudio(*file.file())) return Failure("not an audio file with tags that can be read");
+    if (file.isNull() || file.tag() == nullptr || !HasAudio(*file.file()))
+        return Failure("not an audio file with tags that can be read");
     const TagLib::Tag& tag = *file.tag();
     TagValues values{
         {TagField::Title, tag.title().to8Bit(true)},     {TagField::Artist, tag.artist().to8Bit(true)},

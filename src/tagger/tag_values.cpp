@@ -2,17 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <string_view>
 
 #include "genres/genre_list.h"
 
 namespace cadenzor::tagger {
 namespace {
-
-bool AllDigits(std::string_view text) {
-    return !text.empty() &&
-           std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
-}
 
 std::string Trimmed(std::string_view text) {
     const auto first = text.find_first_not_of(" \t");
@@ -27,6 +21,11 @@ std::string WithoutLeadingZeros(const std::string& digits) {
 
 }  // namespace
 
+bool IsNumber(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
+}
+
 void FillMissing(TagValues& into, const TagValues& from) { into.insert(from.begin(), from.end()); }
 
 TagValues Normalised(const TagValues& values) {
@@ -34,7 +33,7 @@ TagValues Normalised(const TagValues& values) {
     for (const auto& [field, raw] : values) {
         std::string value = Trimmed(raw);
         if (value.empty()) continue;
-        const bool numeric = AllDigits(value);
+        const bool numeric = IsNumber(value);
         if (field == TagField::Track && numeric) value = WithoutLeadingZeros(value);
         if (field == TagField::Genre && numeric && value.size() <= 3) {
             const std::string_view name = GenreName(std::stoi(value));

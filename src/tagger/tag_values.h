@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace cadenzor::tagger {
 
@@ -12,6 +13,9 @@ enum class TagField { Title, Artist, Album, Year, Track, Genre, Comment };
 // Only the fields that are known; a field that is absent is left as the
 // file has it.
 using TagValues = std::map<TagField, std::string>;
+
+// Whether a text is a number: digits only, at least one.
+bool IsNumber(std::string_view text);
 
 // Adds the fields of `from` that `into` lacks: the values already in `into`
 // win.

@@ -1,7 +1,6 @@
 #include "tagger/tagger_options.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string_view>
 
 #include "tagger/local_path.h"
@@ -22,17 +21,15 @@ constexpr ValueSwitch kValueSwitches[] = {
     {"--track", TagField::Track, true},
 };
 
-bool AllDigits(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
-}
-
 }  // namespace
 
 std::variant<TaggerOptions, std::string> ParseTaggerOptions(const std::vector<std::string>& arguments) {
     TaggerOptions options;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
-        const auto next = [&]() -> const std::string* { return i + 1 < arguments.size() ? &arguments[++i] : nullptr; };
+        const auto next = [&]() -> const std::string* {
+            return i + 1 < arguments.size() ? &arguments[++i] : nullptr;
+        };
         if (argument == "--help" || argument == "-h" || argument == "/?") {
             options.help = true;
         } else if (argument == "--auto") {
@@ -54,7 +51,8 @@ std::variant<TaggerOptions, std::string> ParseTaggerOptions(const std::vector<st
                    valueSwitch != std::end(kValueSwitches)) {
             const std::string* value = next();
             if (value == nullptr) return argument + " needs a value";
-            if (valueSwitch->digitsOnly && !AllDigits(*value)) return argument + " takes a number, not \"" + *value + "\"";
+            if (valueSwitch->digitsOnly && !IsNumber(*value))
+                return argument + " takes a number, not \"" + *value + "\"";
             options.given[valueSwitch->field] = *value;
         } else if (argument.size() > 1 && argument[0] == '-') {
             return "unknown switch " + argument + " (--help lists the switches)";

@@ -13,10 +13,10 @@ namespace cadenzor::tagger {
 
 struct TaggerOptions {
     bool help = false;
-    bool autoDetect = false;             // --auto
-    std::optional<std::string> scheme;   // --scheme, a letter code
-    std::optional<std::string> fromFile; // --fromfile, POSIX path
-    TagValues given;                     // --album, --artist, ...
+    bool autoDetect = false;              // --auto
+    std::optional<std::string> scheme;    // --scheme, a letter code
+    std::optional<std::string> fromFile;  // --fromfile, POSIX path
+    TagValues given;                      // --album, --artist, ...
     // In the order given: plain files and "@" list files, as POSIX paths
     // (a list file keeps its "@").
     std::vector<std::string> targets;

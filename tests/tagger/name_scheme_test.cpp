@@ -1,9 +1,10 @@
 // File name layouts and custom schemes: which tags a path gives.
 
+#include "tagger/name_scheme.h"
+
 #include <gtest/gtest.h>
 
 #include "tagger/auto_layouts.h"
-#include "tagger/name_scheme.h"
 
 namespace cadenzor::tagger {
 namespace {
@@ -67,7 +68,8 @@ TEST(NameSchemes, LettersAreFieldsAndEverythingElseSeparates) {
     const SchemeCase cases[] = {
         {"N - T", "/m/03 - Title.mp3", "title=Title track=3"},
         {"A\\L\\N - T", "/m/Artist/Album/03 - Title.mp3", "title=Title artist=Artist album=Album track=3"},
-        {"A\\Y\\L\\N_T", "/Artist/2001/Album/4_Title.mp3", "title=Title artist=Artist album=Album year=2001 track=4"},
+        {"A\\Y\\L\\N_T", "/Artist/2001/Album/4_Title.mp3",
+         "title=Title artist=Artist album=Album year=2001 track=4"},
         {"X - T [G] (C)", "/m/junk - Title [Jazz] (live).ogg", "title=Title genre=Jazz comment=live"},
         {"T (G)", "/m/Title (17).ogg", "title=Title genre=Rock"},
         {"A+T", "/m/Art+Title.mp3", "title=Title artist=Art"},

@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "tagger/run.h"
+#include "tagger/shell_command.h"
 
 namespace cadenzor::tagger {
 namespace {
@@ -21,16 +21,6 @@ const std::string kPython = "/usr/bin/python3 ";  // Debian's, which has mutagen
 
 // Single quotes keep blanks and other characters of the test's names intact.
 std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
-
-std::string Output(const std::string& command) {
-    std::string text;
-    if (FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r")) {
-        char buffer[4096];
-        for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
-        pclose(pipe);
-    }
-    return text;
-}
 
 std::string Bytes(const fs::path& path) {
     std::ifstream stream(path, std::ios::binary);
@@ -58,8 +48,10 @@ const Format kFormats[] = {
     {"mpc", "mpcenc --silent {in} {out}", "mpcdec {in} {out}", {"APEv2"}},
     // Debian has no MP4 encoder: a hand-made file whose one sample stands
     // for the audio.
-    {"m4a", "/usr/bin/python3 " CADENZOR_TAGGER_TEST_DIR "/mp4_file.py make {out}",
-     "/usr/bin/python3 " CADENZOR_TAGGER_TEST_DIR "/mp4_file.py audio {in} > {out}", {"MP4"}},
+    {"m4a",
+     "/usr/bin/python3 " CADENZOR_TAGGER_TEST_DIR "/mp4_file.py make {out}",
+     "/usr/bin/python3 " CADENZOR_TAGGER_TEST_DIR "/mp4_file.py audio {in} > {out}",
+     {"MP4"}},
 };
 
 std::string Filled(std::string command, const fs::path& in, const fs::path& out) {
@@ -76,7 +68,8 @@ protected:
     static void SetUpTestSuite() {
         tone_ = new fs::path(fs::temp_directory_path() / ("cadenzor-tag-tone-" + std::to_string(getpid())));
         fs::create_directories(*tone_);
-        std::system(("sox -n -r 44100 -c 2 -b 16 " + Quoted(*tone_ / "tone.wav") + " synth 0.5 sine 440").c_str());
+        std::system(
+            ("sox -n -r 44100 -c 2 -b 16 " + Quoted(*tone_ / "tone.wav") + " synth 0.5 sine 440").c_str());
         for (const Format& format : kFormats) {
             const fs::path made = *tone_ / (std::string("tone.") + format.extension);
             std::system((Filled(format.encode, *tone_ / "tone.wav", made) + " >/dev/null 2>&1").c_str());
@@ -118,7 +111,9 @@ protected:
         return tagger::Run(arguments, out_, err_);
     }
 
-    static std::string Tags(const fs::path& path) { return Output(kPython + kHere + "/read_tags.py " + Quoted(path)); }
+    static std::string Tags(const fs::path& path) {
+        return Started(kPython + kHere + "/read_tags.py " + Quoted(path) + " 2>/dev/null").output;
+    }
 
     static fs::path* tone_;
     fs::path root_;
@@ -133,8 +128,8 @@ std::string Expected(const std::vector<const char*>& kinds, std::string fields, 
     const auto at = fields.find("{genre}");
     std::string text;
     for (const std::string kind : kinds) {
-        text += kind + " " + fields.substr(0, at) + (kind == "ID3v1" ? "#" + std::to_string(genreNumber) : genre) +
-                fields.substr(at + 7) + "\n";
+        text += kind + " " + fields.substr(0, at) +
+                (kind == "ID3v1" ? "#" + std::to_string(genreNumber) : genre) + fields.substr(at + 7) + "\n";
     }
     return text;
 }
@@ -142,23 +137,26 @@ std::string Expected(const std::vector<const char*>& kinds, std::string fields, 
 TEST_F(TagFiles, EachFormatGetsItsPlayersTagsAndKeepsItsAudio) {
     for (const Format& format : kFormats) {
         SCOPED_TRACE(format.extension);
-        const fs::path path =
-            Copy(format, fs::path("Some Artist") / "Some Album (1999)" / (std::string("03 - Some Title.") + format.extension));
+        const fs::path path = Copy(format, fs::path("Some Artist") / "Some Album (1999)" /
+                                               (std::string("03 - Some Title.") + format.extension));
         const std::string audio = Decoded(format, path);
-        ASSERT_EQ(Tag({"--auto", "--genre", "Folk/Rock", "--comment", "Kommentar \xc3\xbc", path.string()}), 0)
+        ASSERT_EQ(Tag({"--auto", "--genre", "Folk/Rock", "--comment", "Kommentar \xc3\xbc", path.string()}),
+                  0)
             << err_.str();
         EXPECT_EQ(out_.str(), "Tagged " + path.string() + "\n");
         const std::string fields =
-            "album=Some Album artist=Some Artist comment=Kommentar \xc3\xbc genre={genre} title=Some Title track=3 "
+            "album=Some Album artist=Some Artist comment=Kommentar \xc3\xbc genre={genre} title=Some Title "
+            "track=3 "
             "year=1999";
         EXPECT_EQ(Tags(path), Expected(format.kinds, fields, "Folk/Rock", 81));
         EXPECT_EQ(Decoded(format, path), audio);
         // Tagging again replaces the values and adds no second tag.
         ASSERT_EQ(Tag({"--title", "Other", "--genre", "0", "--track", "12", path.string()}), 0) << err_.str();
-        EXPECT_EQ(Tags(path), Expected(format.kinds,
-                                       "album=Some Album artist=Some Artist comment=Kommentar \xc3\xbc genre={genre} "
-                                       "title=Other track=12 year=1999",
-                                       "Blues", 0));
+        EXPECT_EQ(Tags(path),
+                  Expected(format.kinds,
+                           "album=Some Album artist=Some Artist comment=Kommentar \xc3\xbc genre={genre} "
+                           "title=Other track=12 year=1999",
+                           "Blues", 0));
         EXPECT_EQ(Decoded(format, path), audio);
     }
 }
@@ -170,21 +168,24 @@ const Format& FormatOf(const std::string& extension) {
 
 TEST_F(TagFiles, FromFileCopiesTheSevenTagsAcrossFormats) {
     const std::pair<const char*, const char*> cases[] = {
-        {"flac", "mp3"}, {"mp3", "ogg"}, {"ogg", "wv"}, {"wv", "flac"}, {"spx", "mpc"}, {"mpc", "m4a"}, {"m4a", "spx"},
+        {"flac", "mp3"}, {"mp3", "ogg"}, {"ogg", "wv"},  {"wv", "flac"},
+        {"spx", "mpc"},  {"mpc", "m4a"}, {"m4a", "spx"},
     };
     for (const auto& [from, to] : cases) {
         SCOPED_TRACE(std::string(from) + " to " + to);
         const fs::path source = Copy(FormatOf(from), std::string("source.") + from);
         const fs::path target = Copy(FormatOf(to), std::string("target.") + to);
-        ASSERT_EQ(Tag({"--title", "T", "--artist", "A", "--album", "L", "--year", "2004", "--track", "9", "--genre",
-                       "Jazz", "--comment", "C", source.string()}),
+        ASSERT_EQ(Tag({"--title", "T", "--artist", "A", "--album", "L", "--year", "2004", "--track", "9",
+                       "--genre", "Jazz", "--comment", "C", source.string()}),
                   0)
             << err_.str();
         // A value given on the command line wins over the source's.
-        ASSERT_EQ(Tag({"--fromfile", source.string(), "--artist", "Given", target.string()}), 0) << err_.str();
-        EXPECT_EQ(Tags(target), Expected(FormatOf(to).kinds,
-                                         "album=L artist=Given comment=C genre={genre} title=T track=9 year=2004",
-                                         "Jazz", 8));
+        ASSERT_EQ(Tag({"--fromfile", source.string(), "--artist", "Given", target.string()}), 0)
+            << err_.str();
+        EXPECT_EQ(
+            Tags(target),
+            Expected(FormatOf(to).kinds,
+                     "album=L artist=Given comment=C genre={genre} title=T track=9 year=2004", "Jazz", 8));
     }
 }
 
@@ -192,7 +193,8 @@ TEST_F(TagFiles, ListFileNamesWindowsPathsOneALine) {
     const fs::path mp3 = Copy(FormatOf("mp3"), "Artist/Album/01 - First.mp3");
     const fs::path ogg = Copy(FormatOf("ogg"), "Artist/Album/02 - Second.ogg");
     const fs::path list = root_ / "Filelist.txt";
-    std::ofstream(list, std::ios::binary) << "\"Z:" << mp3.string() << "\"\r\n\"Z:" << ogg.string() << "\"\n\r\n";
+    std::ofstream(list, std::ios::binary)
+        << "\"Z:" << mp3.string() << "\"\r\n\"Z:" << ogg.string() << "\"\n\r\n";
     ASSERT_EQ(Tag({"--auto", "--year", "2010", "@" + list.string()}), 0) << err_.str();
     EXPECT_EQ(Tags(mp3),
               "ID3v2.3 album=Album artist=Artist title=First track=1 year=2010\n"
@@ -222,14 +224,24 @@ TEST_F(TagFiles, FailuresSayOneLineAndChangeNothing) {
     };
     const Case cases[] = {
         {{"--bogus", good.string()}, 1, "unknown switch --bogus (--help lists the switches)"},
-        {{"--auto", "--scheme", "n - t", good.string()}, 1, "the scheme \"n - t\" names no tag (letters A L N T Y C G X)"},
-        {{"--auto", "--scheme", "A - N - T", good.string()}, 2, "cannot tag " + good.string() + ": the name does not fit the scheme"},
-        {{"--artist", "x", (root_ / "missing.mp3").string()}, 2, "cannot find " + (root_ / "missing.mp3").string()},
+        {{"--auto", "--scheme", "n - t", good.string()},
+         1,
+         "the scheme \"n - t\" names no tag (letters A L N T Y C G X)"},
+        {{"--auto", "--scheme", "A - N - T", good.string()},
+         2,
+         "cannot tag " + good.string() + ": the name does not fit the scheme"},
+        {{"--artist", "x", (root_ / "missing.mp3").string()},
+         2,
+         "cannot find " + (root_ / "missing.mp3").string()},
         {{"--artist", "x", fake.string()}, 2, "cannot tag " + fake.string() + ": not a valid mp3 file"},
-        {{"--artist", "x", wave.string()}, 2, "cannot tag " + wave.string() + ": not a format the tagger writes"},
-        {{"--fromfile", fake.string(), good.string()}, 2,
+        {{"--artist", "x", wave.string()},
+         2,
+         "cannot tag " + wave.string() + ": not a format the tagger writes"},
+        {{"--fromfile", fake.string(), good.string()},
+         2,
          "cannot read the tags of " + fake.string() + ": not an audio file with tags that can be read"},
-        {{"--artist", "x", "@" + (root_ / "nolist.txt").string()}, 2,
+        {{"--artist", "x", "@" + (root_ / "nolist.txt").string()},
+         2,
          "cannot read the list file " + (root_ / "nolist.txt").string()},
         {{"--artist", "x"}, 1, "no file to tag (--help shows the usage)"},
     };

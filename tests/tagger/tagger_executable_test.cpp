@@ -2,35 +2,18 @@
 // run by cadenzor-cmd with Windows paths.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 #include "platform/posix/windows_paths.h"
+#include "tagger/shell_command.h"
 
 namespace cadenzor::tagger {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Finished {
-    std::string output;
-    int status = -1;
-};
-
-Finished Started(const std::string& command) {
-    Finished run;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);
-        const int status = pclose(pipe);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    return run;
-}
 
 class TaggerExecutable : public ::testing::Test {
 protected:
@@ -83,13 +66,14 @@ TEST_F(TaggerExecutable, TheJobScriptsLinesTagThroughTheInterpreter) {
         "@echo off\r\n"
         "echo.\r\n" +
         tagger + " --auto --scheme \"A\\N - T\" --nocheck --album \"Some Album\" --year \"1999\" \"" +
-        posix::ToWindowsPath(first.string()) + "\"\r\n" +
-        "if errorlevel 1 echo tagging failed\r\n" + tagger + " --genre 17 @\"" + list + "\"\r\n" +
-        "if errorlevel 1 echo tag codec failed\r\n" + tagger + " --bogus\r\n" +
-        "if errorlevel 1 echo refused\r\n");
-    EXPECT_EQ(run.output, "\nTagged " + first.string() + "\nTagged " + second.string() +
-                              "\ncadenzor-tag: unknown switch --bogus (--help lists the switches)\nrefused\n");
-    EXPECT_EQ(Tags(first), "ALBUM=Some Album\nARTIST=Some Artist\nDATE=1999\nTITLE=First Song\nTRACKNUMBER=1\n");
+        posix::ToWindowsPath(first.string()) + "\"\r\n" + "if errorlevel 1 echo tagging failed\r\n" + tagger +
+        " --genre 17 @\"" + list + "\"\r\n" + "if errorlevel 1 echo tag codec failed\r\n" + tagger +
+        " --bogus\r\n" + "if errorlevel 1 echo refused\r\n");
+    EXPECT_EQ(run.output,
+              "\nTagged " + first.string() + "\nTagged " + second.string() +
+                  "\ncadenzor-tag: unknown switch --bogus (--help lists the switches)\nrefused\n");
+    EXPECT_EQ(Tags(first),
+              "ALBUM=Some Album\nARTIST=Some Artist\nDATE=1999\nTITLE=First Song\nTRACKNUMBER=1\n");
     EXPECT_EQ(Tags(second), "GENRE=Rock\n");
 }
 

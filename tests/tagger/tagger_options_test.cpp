@@ -1,9 +1,10 @@
 // The tagger's command line and list files.
 
+#include "tagger/tagger_options.h"
+
 #include <gtest/gtest.h>
 
 #include "tagger/local_path.h"
-#include "tagger/tagger_options.h"
 
 namespace cadenzor::tagger {
 namespace {
@@ -20,9 +21,10 @@ std::string Error(const std::vector<std::string>& arguments) {
 }
 
 TEST(TaggerOptions, TheJobScriptsSwitches) {
-    const auto o = Parsed({"--auto", "--scheme", "A\\N - T", "--nocheck", "--album", " Album ", "--artist", "Art",
-                           "--year", "1999", "--genre", "8", "--comment", "c", "--title", "T", "--track", "07",
-                           "/tmp/a.mp3", "@/tmp/list.txt", "Z:\\tmp\\b.ogg"});
+    const auto o = Parsed(
+        {"--auto",  "--scheme", "A\\N - T", "--nocheck", "--album",    " Album ",        "--artist",
+         "Art",     "--year",   "1999",     "--genre",   "8",          "--comment",      "c",
+         "--title", "T",        "--track",  "07",        "/tmp/a.mp3", "@/tmp/list.txt", "Z:\\tmp\\b.ogg"});
     EXPECT_TRUE(o.autoDetect);
     EXPECT_FALSE(o.help);
     EXPECT_EQ(o.scheme, "A\\N - T");
