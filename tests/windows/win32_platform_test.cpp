@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "jobscript/os_facts.h"
+#include "platform/file_identity.h"
 #include "windows/win32_test_folder.h"
 
 namespace cadenzor {
@@ -23,6 +24,22 @@ protected:
     }
 
 };
+
+// Spellings of one file compare equal by volume serial and file index; a
+// file that does not exist yet by its folder and its name, case aside.
+TEST_F(Win32PlatformTest, FileIdentityIgnoresSpelling) {
+    ASSERT_TRUE(platform.MakeSureDirectoryPathExists(folder + "s\\"));
+    ASSERT_TRUE(platform.WriteFile(folder + "s\\a.mp3", "a", false));
+    ASSERT_TRUE(platform.WriteFile(folder + "s\\b.mp3", "b", false));
+    const auto id = [&](const std::string& path) { return IdentityOf(platform, path); };
+    EXPECT_TRUE(platform.ExistingFileId(folder + "s\\a.mp3").has_value());
+    EXPECT_FALSE(platform.ExistingFileId(folder + "s\\new.mp3").has_value());
+    EXPECT_EQ(id(folder + "s\\a.mp3"), id(folder + "s\\.\\A.MP3"));
+    EXPECT_EQ(id(folder + "s\\a.mp3"), id(folder + "\\s\\a.mp3"));
+    EXPECT_NE(id(folder + "s\\a.mp3"), id(folder + "s\\b.mp3"));
+    EXPECT_EQ(id(folder + "s\\new.mp3"), id(folder + "S\\NEW.mp3"));
+    EXPECT_NE(id(folder + "s\\new.mp3"), id(folder + "new.mp3"));
+}
 
 TEST_F(Win32PlatformTest, TempPathEndsInOneBackslash) {
     const std::string temp = platform.GetTempPath();
