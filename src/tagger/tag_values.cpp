@@ -35,9 +35,10 @@ TagValues Normalised(const TagValues& values) {
         if (value.empty()) continue;
         const bool numeric = IsNumber(value);
         if (field == TagField::Track && numeric) value = WithoutLeadingZeros(value);
-        if (field == TagField::Genre && numeric && value.size() <= 3) {
-            const std::string_view name = GenreName(std::stoi(value));
-            if (!name.empty()) value = name;
+        if (field == TagField::Genre) {
+            // A number or a name of the list, in the list's spelling.
+            const int number = numeric && value.size() <= 3 ? std::stoi(value) : GenreNumber(value);
+            if (number >= 0 && number < kGenreCount) value = GenreName(number);
         }
         result[field] = value;
     }

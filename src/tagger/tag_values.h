@@ -22,7 +22,7 @@ bool IsNumber(std::string_view text);
 void FillMissing(TagValues& into, const TagValues& from);
 
 // Values as they are written: a track number without leading zeros, a
-// genre number as its name, blanks trimmed, empty values dropped.
+// genre number or name of the list in the list's spelling, blanks trimmed, empty values dropped.
 TagValues Normalised(const TagValues& values);
 
 }  // namespace cadenzor::tagger

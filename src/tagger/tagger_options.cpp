@@ -14,6 +14,9 @@ struct ValueSwitch {
     bool digitsOnly;
 };
 
+// A year or a track number; more digits would not fit the tags' numbers.
+constexpr std::size_t kMostDigits = 9;
+
 constexpr ValueSwitch kValueSwitches[] = {
     {"--album", TagField::Album, false},     {"--artist", TagField::Artist, false},
     {"--year", TagField::Year, true},        {"--genre", TagField::Genre, false},
@@ -51,7 +54,7 @@ std::variant<TaggerOptions, std::string> ParseTaggerOptions(const std::vector<st
                    valueSwitch != std::end(kValueSwitches)) {
             const std::string* value = next();
             if (value == nullptr) return argument + " needs a value";
-            if (valueSwitch->digitsOnly && !IsNumber(*value))
+            if (valueSwitch->digitsOnly && (!IsNumber(*value) || value->size() > kMostDigits))
                 return argument + " takes a number, not \"" + *value + "\"";
             options.given[valueSwitch->field] = *value;
         } else if (argument.size() > 1 && argument[0] == '-') {

@@ -37,6 +37,10 @@ TEST(TaggerOptions, TheJobScriptsSwitches) {
                                   {TagField::Comment, "c"}}));
     EXPECT_EQ(o.targets, (std::vector<std::string>{"/tmp/a.mp3", "@/tmp/list.txt", "/tmp/b.ogg"}));
     EXPECT_EQ(Parsed({"--fromfile", "Z:\\m\\a.flac", "x.mp3"}).fromFile, "/m/a.flac");
+    // A genre of the list is written in the list's spelling; any other text as typed.
+    EXPECT_EQ(Parsed({"--genre", "folk/rock"}).given, (TagValues{{TagField::Genre, "Folk/Rock"}}));
+    EXPECT_EQ(Parsed({"--genre", "Nu Folk"}).given, (TagValues{{TagField::Genre, "Nu Folk"}}));
+    EXPECT_EQ(Parsed({"--genre", "148"}).given, (TagValues{{TagField::Genre, "148"}}));
     EXPECT_TRUE(Parsed({"--help"}).help);
 }
 
@@ -46,6 +50,7 @@ TEST(TaggerOptions, WrongCommandLinesGetOneLine) {
     EXPECT_EQ(Error({"--scheme"}), "--scheme needs a value");
     EXPECT_EQ(Error({"--year", "nineteen", "a.mp3"}), "--year takes a number, not \"nineteen\"");
     EXPECT_EQ(Error({"--track", "3/12", "a.mp3"}), "--track takes a number, not \"3/12\"");
+    EXPECT_EQ(Error({"--track", "1234567890", "a.mp3"}), "--track takes a number, not \"1234567890\"");
 }
 
 TEST(ListFiles, QuotedWindowsPathsOneALineEitherLineEnd) {
