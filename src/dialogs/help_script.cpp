@@ -50,7 +50,11 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 35> kHelpSwi
 
 constexpr std::string_view kCrLf = "\r\n";
 
-bool OnNtLine(const OsFacts& os) { return os.IsWinNT4 || os.IsWin2000 || os.IsWinXP; }
+// Every NT-family console closes with its script, so the help must wait for
+// a key there: on NT 4, 2000 and XP, on every later Windows (which none of
+// the version tests names) and under cadenzor-cmd. Only the Windows 95 line
+// keeps its window open by itself.
+bool ClosesWithScript(const OsFacts& os) { return !(os.IsWin95 || os.IsWin98OrLater || os.IsWinME); }
 
 // The drive and folder lines that make the system's own folder current.
 void AddChangeToFolder(std::string& script, const std::string& appFolder) {
@@ -87,7 +91,7 @@ std::string CodecHelpScript(std::string_view codecName, const std::string& progr
         script += Quoted(programPath);
         script += *helpSwitch;
     }
-    if (OnNtLine(os) && !HelpRunsHidden(codecName)) {
+    if (ClosesWithScript(os) && !HelpRunsHidden(codecName)) {
         script += kCrLf;
         script += "echo.";
         script += kCrLf;
@@ -100,7 +104,7 @@ std::string TagHelpScript(const std::string& tagPath, const OsFacts& os) {
     std::string script = "@echo off";
     script += kCrLf;
     script += Quoted(tagPath) + " --help | more";
-    if (OnNtLine(os)) {
+    if (ClosesWithScript(os)) {
         script += kCrLf;
         script += "pause";
     }

@@ -94,7 +94,7 @@ TEST(HelpScript, DriveAndFolderLinesOnlyForPathsWithoutAColon) {
              Case{"Z:\\usr\\bin\\lame", "@echo off\r\n\"Z:\\usr\\bin\\lame\" -? | more"},
              Case{"", "@echo off\r\nC:\r\ncd \"C:\\Program Files\\Cadenzor\"\r\n\"\" -? | more"},
          })
-        EXPECT_EQ(CodecHelpScript("LAME", c.path, kApp, OsFacts{}), c.expected) << c.path;
+        EXPECT_EQ(CodecHelpScript("LAME", c.path, kApp, Windows98()), c.expected) << c.path;
 }
 
 TEST(HelpScript, ClosingLinesFollowTheWindowsVersion) {
@@ -107,7 +107,9 @@ TEST(HelpScript, ClosingLinesFollowTheWindowsVersion) {
     EXPECT_EQ(CodecHelpScript("LAME", "C:\\lame.exe", kApp, nt4), program + "\r\necho.\r\npause");
     EXPECT_EQ(CodecHelpScript("LAME", "C:\\lame.exe", kApp, w2000), program + "\r\necho.\r\npause");
     EXPECT_EQ(CodecHelpScript("LAME", "C:\\lame.exe", kApp, Windows98()), program);
-    EXPECT_EQ(CodecHelpScript("LAME", "C:\\lame.exe", kApp, OsFacts{}), program);
+    // Every later Windows, and Linux, where none of the tests holds: the
+    // console would close before the help could be read.
+    EXPECT_EQ(CodecHelpScript("LAME", "C:\\lame.exe", kApp, OsFacts{}), program + "\r\necho.\r\npause");
     // No codec in the list: only the first line and the closing lines.
     EXPECT_EQ(CodecHelpScript("", "", kApp, WindowsXp()), "@echo off\r\necho.\r\npause");
     EXPECT_EQ(CodecHelpScript("", "", kApp, Windows98()), "@echo off");
@@ -116,6 +118,7 @@ TEST(HelpScript, ClosingLinesFollowTheWindowsVersion) {
 TEST(HelpScript, TaggerHelpHasNoFolderLinesAndPausesOnNt) {
     EXPECT_EQ(TagHelpScript("tag.exe", WindowsXp()), "@echo off\r\n\"tag.exe\" --help | more\r\npause");
     EXPECT_EQ(TagHelpScript("tag.exe", Windows98()), "@echo off\r\n\"tag.exe\" --help | more");
+    EXPECT_EQ(TagHelpScript("tag.exe", OsFacts{}), "@echo off\r\n\"tag.exe\" --help | more\r\npause");
 }
 
 TEST(HelpScript, NEncodeAlwaysChangesToTheProgramFolder) {
@@ -172,7 +175,8 @@ TEST_F(ToolHelpTest, QuickTimeHelpRunsTheCompanionHidden) {
 TEST_F(ToolHelpTest, TaggerHelpAndNEncodeReadTheirPathBoxes) {
     Locations().PathBox("tag")->setText(QStringLiteral("D:\\t\\tag.exe"));
     ShowTagHelp();
-    EXPECT_EQ(HelpFile(), "@echo off\r\n\"D:\\t\\tag.exe\" --help | more\r\n");
+    // Here, as on every NT-family Windows, the window waits for a key.
+    EXPECT_EQ(HelpFile(), "@echo off\r\n\"D:\\t\\tag.exe\" --help | more\r\npause\r\n");
     StartNEncode();
     EXPECT_EQ(HelpFile(), "@echo off\r\n" + app.Windows().substr(0, 2) + "\r\ncd \"" + app.Windows() +
                               "\"\r\n\"nencode.exe\"\r\n");
@@ -185,6 +189,20 @@ TEST_F(ToolHelpTest, AnUnwritableFolderStartsNothing) {
     platform.tempFolder = app.Windows("missing") + "\\";
     ShowCodecHelp("LAME");
     EXPECT_TRUE(platform.started.empty());
+}
+
+// Not the current folder or the drive's root instead: either may be anybody's.
+TEST_F(ToolHelpTest, WithoutATemporaryFolderNothingIsWrittenAndTheUserIsTold) {
+    platform.tempFolder = "";
+    ShowCodecHelp("LAME");
+    ShowTagHelp();
+    StartNEncode();
+    EXPECT_TRUE(platform.started.empty());
+    ASSERT_EQ(DialogSeams::Messages().size(), 3u);
+    for (const auto& message : DialogSeams::Messages()) {
+        EXPECT_EQ(message.text, "There is no temporary folder for help.bat, so the help was not shown.");
+        EXPECT_EQ(message.icon, MessageIcon::Warning);
+    }
 }
 
 }  // namespace
