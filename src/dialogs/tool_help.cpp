@@ -4,6 +4,7 @@
 #include "dialogs/help_script.h"
 #include "platform/file_helpers.h"
 #include "platform/platform.h"
+#include "platform/qt/dialog_seams.h"
 
 namespace cadenzor {
 namespace {
@@ -13,8 +14,18 @@ OsFacts CurrentOsFacts(Platform& platform) {
     return OsFactsFor(v.ok, v.platformId, v.major, v.minor);
 }
 
-// Replaces help.bat and starts it; nothing is reported when either fails.
-void WriteAndStart(Platform& platform, const std::string& script, const std::string& path, bool hidden) {
+// Replaces help.bat and starts it; a failed write or start is not reported.
+// Without a temporary folder of our own it is not written at all, and that
+// is said: the current folder or the drive's root, where it would go
+// otherwise, may be anybody's.
+void WriteAndStart(Platform& platform, const std::string& script, bool hidden) {
+    const std::string tempFolder = TempFolder(platform);
+    if (tempFolder.empty()) {
+        ShowMessage(nullptr, "There is no temporary folder for help.bat, so the help was not shown.",
+                    MessageIcon::Warning);
+        return;
+    }
+    const std::string path = HelpScriptPath(tempFolder, true);
     try {
         WriteTextFile(platform, script, path, false);
     } catch (const WriteError&) {
@@ -34,19 +45,19 @@ void ShowCodecHelp(const std::string& codecName) {
     const std::string programPath = key.empty() ? std::string() : ProgramPath(key);
     const std::string script =
         CodecHelpScript(codecName, programPath, platform.ExecutableFolder(), CurrentOsFacts(platform));
-    WriteAndStart(platform, script, HelpScriptPath(TempFolder(platform), true), HelpRunsHidden(codecName));
+    WriteAndStart(platform, script, HelpRunsHidden(codecName));
 }
 
 void ShowTagHelp() {
     Platform& platform = CurrentPlatform();
     const std::string script = TagHelpScript(ProgramPath("tag"), CurrentOsFacts(platform));
-    WriteAndStart(platform, script, HelpScriptPath(TempFolder(platform), false), false);
+    WriteAndStart(platform, script, false);
 }
 
 void StartNEncode() {
     Platform& platform = CurrentPlatform();
     const std::string script = NEncodeScript(ProgramPath("nencode"), platform.ExecutableFolder());
-    WriteAndStart(platform, script, HelpScriptPath(TempFolder(platform), true), true);
+    WriteAndStart(platform, script, true);
 }
 
 }  // namespace cadenzor

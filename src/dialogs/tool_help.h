@@ -2,7 +2,8 @@
 
 // Writes help.bat into the temporary folder and starts it: a back-end
 // program's own help, the tagger's help, or NEncode's settings window.
-// Program paths come from the Locations dialog. Failures are silent.
+// Program paths come from the Locations dialog. Failures are silent, but
+// for a missing temporary folder, which is reported.
 
 #include <string>
 

@@ -99,6 +99,14 @@ void frmMain::Go() {
     }
 
     const ToolEntry* codec = FindByCodecName(record.codecName);
+    // Without a temporary folder of our own the list file would land in the
+    // current folder, which may be anybody's.
+    if (WritesListFile(codec) && record.tempFolder.empty()) {
+        ShowMessage(this, "There is no temporary folder for " + std::string(kListFileName) +
+                              ", so the job was not started.",
+                    MessageIcon::Warning);
+        return;
+    }
     const std::string scriptPath = record.appFolder + "\\go.bat";
     std::string writing;
     try {

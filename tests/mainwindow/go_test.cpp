@@ -147,6 +147,17 @@ TEST_F(GoTest, ListFileThatCannotBeWrittenStopsTheTagger) {
     EXPECT_TRUE(platform.started.empty());
 }
 
+// Not in the current folder instead, which may be anybody's.
+TEST_F(GoTest, TaggerWithoutATemporaryFolderIsRefused) {
+    platform.tempPath = "";
+    Start();
+    SelectCodec("Tag");
+    AddThroughDialog({"a.mp3"});
+    ClickGo();
+    ExpectRefused("There is no temporary folder for Filelist.txt, so the job was not started.", MessageIcon::Warning);
+    EXPECT_FALSE(std::filesystem::exists("Filelist.txt"));
+}
+
 TEST_F(GoTest, TaggerWritesItsListFileFirst) {
     Start();
     SelectCodec("Tag");

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,10 @@ public:
     std::vector<StartedScript> started;
     bool startSucceeds = true;
 
+    std::optional<std::string> tempPath;  // the real one when unset
+
     std::string ExecutableFolder() override { return appFolder; }
+    std::string GetTempPath() override { return tempPath ? *tempPath : PosixPlatform::GetTempPath(); }
     bool StartScript(const std::string& scriptPath, bool idle) override {
         started.push_back({scriptPath, idle, false});
         return startSucceeds;
