@@ -21,7 +21,8 @@ constexpr const char* kName = "cadenzor-tag: ";
 struct Plan {
     std::optional<NameScheme> scheme;
     bool autoDetect = false;
-    TagValues fixed;  // the given values, then the source file's
+    bool anyFormat = false;  // --nocheck
+    TagValues fixed;         // the given values, then the source file's
 };
 
 bool IsFile(const std::string& path) {
@@ -55,10 +56,6 @@ bool TagOne(const std::string& path, const Plan& plan, std::ostream& out, std::o
         err << kName << "cannot find " << path << "\n";
         return false;
     }
-    if (!IsTaggableName(path)) {
-        err << kName << "cannot tag " << path << ": not a format the tagger writes\n";
-        return false;
-    }
     TagValues values = plan.fixed;
     if (plan.scheme || plan.autoDetect) {
         std::error_code error;
@@ -79,7 +76,7 @@ bool TagOne(const std::string& path, const Plan& plan, std::ostream& out, std::o
         out << "No tags for " << path << "\n";
         return true;
     }
-    const TagFileResult result = WriteTags(path, values);
+    const TagFileResult result = WriteTags(path, values, plan.anyFormat);
     if (!result.ok) {
         err << kName << "cannot tag " << path << ": " << result.error << "\n";
         return false;
@@ -101,7 +98,7 @@ int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         out << UsageText();
         return kSuccess;
     }
-    Plan plan{std::nullopt, options.autoDetect, options.given};
+    Plan plan{std::nullopt, options.autoDetect, options.noCheck, options.given};
     if (options.scheme) {
         plan.scheme = NameScheme::Parse(*options.scheme);
         if (!plan.scheme) {

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "genres/genre_list.h"
+#include "tagger/ape_only_file.h"
 
 namespace cadenzor::tagger {
 namespace {
@@ -35,6 +36,7 @@ struct Format {
     std::unique_ptr<TagLib::File> (*open)(const char* path);
     Tags (*tags)(TagLib::File& file);
     bool (*save)(TagLib::File& file);
+    bool checksAudio = true;
 };
 
 template <class F>
@@ -81,6 +83,9 @@ const Format kFormats[] = {
     {"mp4", Open<TagLib::MP4::File>, OwnTag, Save},
     {"m4a", Open<TagLib::MP4::File>, OwnTag, Save},
 };
+
+// What --nocheck writes into a file of any other format.
+const Format kAnyFormat{"", Open<ApeOnlyFile>, OwnTag, Save, false};
 
 std::string LowerExtension(const std::string& path) {
     const auto slash = path.rfind('/');
@@ -148,8 +153,6 @@ TagFileResult Failure(std::string error) { return {false, std::move(error), {}};
 
 }  // namespace
 
-bool IsTaggableName(const std::string& path) { return FindFormat(path) != nullptr; }
-
 TagFileResult ReadTags(const std::string& path) {
     TagLib::FileRef file(path.c_str());
     if (file.isNull() || file.tag() == nullptr || !HasAudio(*file.file()))
@@ -165,11 +168,14 @@ TagFileResult ReadTags(const std::string& path) {
     return {true, {}, Normalised(values)};
 }
 
-TagFileResult WriteTags(const std::string& path, const TagValues& values) {
+TagFileResult WriteTags(const std::string& path, const TagValues& values, bool anyFormat) {
     const Format* format = FindFormat(path);
+    if (format == nullptr && anyFormat) format = &kAnyFormat;
     if (format == nullptr) return Failure("not a format the tagger writes");
     const auto file = format->open(path.c_str());
-    if (!HasAudio(*file)) return Failure("not a valid " + std::string(format->extension) + " file");
+    if (!file->isOpen()) return Failure("the file cannot be opened");
+    if (format->checksAudio && !HasAudio(*file))
+        return Failure("not a valid " + std::string(format->extension) + " file");
     if (file->readOnly()) return Failure("the file cannot be written");
     for (TagLib::Tag* tag : format->tags(*file)) {
         for (const auto& [field, value] : values) SetField(*tag, field, value);

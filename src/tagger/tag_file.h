@@ -11,9 +11,6 @@
 
 namespace cadenzor::tagger {
 
-// Whether the file's extension names a format the tagger writes.
-bool IsTaggableName(const std::string& path);
-
 struct TagFileResult {
     bool ok = false;
     std::string error;  // why not, when !ok
@@ -23,7 +20,8 @@ struct TagFileResult {
 // The fields the file's tags hold, from any format TagLib reads.
 TagFileResult ReadTags(const std::string& path);
 
-// Sets the given fields and leaves every other tag as it was.
-TagFileResult WriteTags(const std::string& path, const TagValues& values);
+// Sets the given fields and leaves every other tag as it was. With
+// anyFormat, a file of another format gets an APEv2 tag (ape_only_file.h).
+TagFileResult WriteTags(const std::string& path, const TagValues& values, bool anyFormat = false);
 
 }  // namespace cadenzor::tagger

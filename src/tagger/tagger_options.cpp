@@ -38,8 +38,7 @@ std::variant<TaggerOptions, std::string> ParseTaggerOptions(const std::vector<st
         } else if (argument == "--auto") {
             options.autoDetect = true;
         } else if (argument == "--nocheck") {
-            // Taken for the job scripts' sake: every file is tagged by its
-            // extension, checked or not.
+            options.noCheck = true;
         } else if (argument == "--scheme" || argument == "--fromfile") {
             const std::string* value = next();
             if (value == nullptr) return argument + " needs a value";
@@ -89,7 +88,7 @@ std::string UsageText() {
            "  --title TEXT, --artist TEXT, --album TEXT, --year NUMBER, --track NUMBER,\n"
            "  --genre NAME-OR-NUMBER, --comment TEXT\n"
            "                     set that tag; a value given here wins\n"
-           "  --nocheck          accepted; every file is tagged by its extension\n"
+           "  --nocheck          a file of another format gets an APEv2 tag at its end\n"
            "  --help             this text\n"
            "  @LISTFILE          tag every file named in LISTFILE, one quoted path a line\n"
            "\n"

@@ -14,6 +14,7 @@ namespace cadenzor::tagger {
 struct TaggerOptions {
     bool help = false;
     bool autoDetect = false;              // --auto
+    bool noCheck = false;                 // --nocheck
     std::optional<std::string> scheme;    // --scheme, a letter code
     std::optional<std::string> fromFile;  // --fromfile, POSIX path
     TagValues given;                      // --album, --artist, ...

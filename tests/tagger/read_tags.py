@@ -72,9 +72,6 @@ def describe(path):
         v1 = id3v1(path)
         if v1 is not None:
             lines.append(line("ID3v1", v1))
-    elif ext in ("mpc", "wv", "ape"):
-        tags = mutagen.apev2.APEv2(path)
-        lines.append(line("APEv2", {APE[k.upper()]: str(v) for k, v in tags.items() if k.upper() in APE}))
     elif ext in ("m4a", "mp4"):
         tags = mutagen.mp4.MP4(path).tags or {}
         fields = {}
@@ -83,6 +80,13 @@ def describe(path):
                 value = values[0]
                 fields[MP4[key]] = str(value[0] if isinstance(value, tuple) else value)
         lines.append(line("MP4", fields))
+    else:
+        # MusePack, WavPack, Monkey's Audio, and what --nocheck tags.
+        tags = mutagen.apev2.APEv2(path)
+        lines.append(line("APEv2", {APE[k.upper()]: str(v) for k, v in tags.items() if k.upper() in APE}))
+        v1 = id3v1(path)
+        if v1 is not None:
+            lines.append(line("ID3v1", v1))
     return lines
 
 

@@ -208,6 +208,27 @@ TEST_F(TagFiles, CustomSchemeReadsTheFoldersItNames) {
     EXPECT_EQ(Tags(path), "Vorbis album=Record artist=Band title=Song track=4 year=2003\n");
 }
 
+TEST_F(TagFiles, NoCheckPutsAnApeTagAtTheEndOfAnyOtherFormat) {
+    const std::string audio(5000, '\x5a');
+    const std::string id3v1 = "TAG" + std::string(30, 'x') + std::string(94, '\0') + "\x07";
+    for (const auto& [name, trailer] : {std::pair<std::string, std::string>{"a.ofr", ""}, {"b.tta", id3v1}}) {
+        SCOPED_TRACE(name);
+        const fs::path path = root_ / name;
+        std::ofstream(path, std::ios::binary) << audio << trailer;
+        EXPECT_EQ(Tag({"--title", "First", "--year", "2000", path.string()}), 2);
+        EXPECT_EQ(Bytes(path), audio + trailer);
+        ASSERT_EQ(Tag({"--nocheck", "--title", "First", "--year", "2000", path.string()}), 0) << err_.str();
+        ASSERT_EQ(Tag({"--nocheck", "--artist", "Second", path.string()}), 0) << err_.str();
+        const std::string expected = "APEv2 artist=Second title=First year=2000\n";
+        EXPECT_EQ(Tags(path), trailer.empty()
+                                  ? expected
+                                  : expected + "ID3v1 genre=#7 title=" + std::string(30, 'x') + "\n");
+        const std::string tagged = Bytes(path);
+        EXPECT_EQ(tagged.substr(0, audio.size()), audio);
+        EXPECT_EQ(tagged.substr(tagged.size() - trailer.size()), trailer);
+    }
+}
+
 // Every refusal is one line and a non-zero exit, and leaves the files as
 // they were.
 TEST_F(TagFiles, FailuresSayOneLineAndChangeNothing) {
