@@ -33,8 +33,11 @@ bool NamesItem(std::string_view path, const JobItem& item) {
 
 std::string MoveLine(const JobRecord& record, const JobItem& item, const FilePaths& paths) {
     const std::string& folder = record.folderText;
+    // A drive's root stands unquoted; any other three characters are no
+    // root and could hold an operator, so they are quoted like a folder.
+    const bool driveRoot = folder.size() == 3 && StartsWithDrive(folder);
     const std::string target =
-        folder.size() == 3 ? EscapePercent(folder) : Quoted(EscapePercent(folder.substr(0, folder.size() - 1)));
+        driveRoot ? EscapePercent(folder) : Quoted(EscapePercent(folder.substr(0, folder.size() - 1)));
     return std::string(kLineEnd) + "move " + Quoted(EscapePercent(WavBesideSource(item, paths))) + " " + target;
 }
 
@@ -148,23 +151,21 @@ private:
         else
             refusal = AppendFileBlocks(script);
         if (refusal) return refusal;
-        if (auto refusal = CheckQuotePairs()) return refusal;
+        if (auto refusal = CheckTypedTexts()) return refusal;
         AppendFooter(script);
         return CheckLineLengths(script);
     }
 
     // The options line and every program path the lines use go into the
-    // script as typed; a stray double quote there would change what the
-    // file names after it do.
-    std::optional<Refusal> CheckQuotePairs() const {
-        if (!context_.opts.empty() && QuotesUnpaired(record_.optionsLine))
-            return UnpairedQuotes("The options line", record_.optionsLine);
+    // script as typed.
+    std::optional<Refusal> CheckTypedTexts() const {
+        if (!context_.opts.empty())
+            if (auto refusal = CheckTypedText("The options line", record_.optionsLine)) return refusal;
         std::vector<std::string_view> tools = {codec_.key};
         if (codec_.codecName == "QuickTime") tools = {"qutibacoas", "quicktime"};
         for (const auto& [tool, quoted] : context_.ProgramsUsed()) tools.push_back(tool);
         for (std::string_view tool : tools)
-            if (const std::string_view path = ProgramPath(record_, tool); QuotesUnpaired(path))
-                return UnpairedQuotes("The program path", path);
+            if (auto refusal = CheckTypedText("The program path", ProgramPath(record_, tool))) return refusal;
         return std::nullopt;
     }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "jobscript/catalogue.h"
+#include "jobscript/text_helpers.h"
 
 namespace cadenzor {
 
@@ -38,27 +39,35 @@ constexpr TagLineRow kTagLines[] = {
 // pattern; VorbisGain and WaveGain take the folder in the quoted pattern.
 constexpr std::string_view kGainToolsRunInFolder[] = {"MP3Gain", "ReplayGain (for MPC)"};
 
+// The script changes into the input folder with its first two characters
+// as a line of their own; anything but a drive (or a share, whose line cmd
+// merely rejects) would be run as a command there.
+bool StartsWithDriveOrShare(std::string_view folder) { return StartsWithDrive(folder) || folder.starts_with("\\\\"); }
+
 std::string QuotedItem(const JobItem& item) { return Quoted(EscapePercent(item.folder + item.name)); }
 
 }  // namespace
 
 std::optional<Refusal> CheckItem(const JobItem& item) {
     if (UnfitForPath(item.folder) || UnfitForPath(item.name)) return BadFileName(item.folder + item.name);
-    if (item.name.find('\\') != std::string::npos)
+    if (item.name.find_first_of("\\/") != std::string::npos)
         return Refusal{"The file name \"" + item.name + "\" in the folder \"" + item.folder +
-                           "\" contains a backslash, which no Windows file name holds; the programs would read "
-                           "it as a folder. Please rename the file.",
+                           "\" contains \"\\\" or \"/\", which no Windows file name holds; the programs would "
+                           "read it as a folder. Please rename the file.",
                        MessageIcon::Warning};
     return std::nullopt;
 }
 
-bool QuotesUnpaired(std::string_view text) { return std::ranges::count(text, '"') % 2 != 0; }
-
-Refusal UnpairedQuotes(std::string_view what, std::string_view text) {
-    return {std::string(what) + " \"" + std::string(text) +
-                "\" has a double quote without its partner, which would change what the rest of its line "
-                "does. Please add the missing double quote or remove the stray one.",
-            MessageIcon::Warning};
+std::optional<Refusal> CheckTypedText(std::string_view what, std::string_view text) {
+    const std::string named = std::string(what) + " \"" + std::string(text) + "\"";
+    if (std::ranges::count(text, '"') % 2 != 0)
+        return Refusal{named + " has a double quote without its partner, which would change what the rest of its "
+                               "line does. Please add the missing double quote or remove the stray one.",
+                       MessageIcon::Warning};
+    if (text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos)
+        return Refusal{named + " contains a line break, which would start a command of its own. Please remove it.",
+                       MessageIcon::Warning};
+    return std::nullopt;
 }
 
 bool UnfitForPath(std::string_view text) {
@@ -106,8 +115,9 @@ std::optional<Refusal> CheckTagFields(const JobRecord& record) {
         if (BreaksQuoting(record.*field.value)) return refuse(field.label);
     if (record.tagSource == TagSource::Custom && BreaksQuoting(record.schemeText))
         return refuse("Custom filename scheme");
-    if (record.otherTagOptionsTicked && QuotesUnpaired(record.otherTagOptions))
-        return UnpairedQuotes("The text of \"Other tag.exe options\"", record.otherTagOptions);
+    if (record.otherTagOptionsTicked)
+        if (auto refusal = CheckTypedText("The text of \"Other tag.exe options\"", record.otherTagOptions))
+            return refusal;
     return std::nullopt;
 }
 
@@ -160,6 +170,11 @@ std::optional<Refusal> AppendGainLines(const CommandContext& context, std::strin
         AppendLine(script, context.prog + context.opts + Quoted(folder + std::string(tool.gainPattern)));
         return std::nullopt;
     }
+    if (!StartsWithDriveOrShare(record.folderText))
+        return Refusal{"The input folder \"" + record.folderText +
+                           "\" does not start with a drive such as C: or with \\\\, which the job script needs to "
+                           "change into it. Please give the folder's full path.",
+                       MessageIcon::Warning};
     // A program named without a drive is found through the path once the
     // current folder has moved to the input folder.
     if (ProgramPath(record, tool.key).find(':') == std::string_view::npos) {

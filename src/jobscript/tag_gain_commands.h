@@ -33,13 +33,15 @@ bool BreaksQuoting(std::string_view text);
 // Folders and file names also must not hold * or ?, which no Windows name
 // has and which the programs would take as wildcards.
 bool UnfitForPath(std::string_view text);
-// An odd number of double quotes turns the quoting of everything after it
-// inside out: file names would then be read as commands.
-bool QuotesUnpaired(std::string_view text);
-Refusal UnpairedQuotes(std::string_view what, std::string_view text);
+// Text the user typed that goes into a line as it is (an options line, the
+// other tagger options, a program path): an odd number of double quotes
+// turns the quoting of everything after it inside out, so that file names
+// would be read as commands, and a line break would start a command of its
+// own. "what" names the text in the message.
+std::optional<Refusal> CheckTypedText(std::string_view what, std::string_view text);
 // Refuses a listed file whose name or folder cannot be passed on as it is,
-// or whose name holds "\", which no Windows file name holds and which would
-// make the name reach into another folder.
+// or whose name holds "\" or "/", which no Windows file name holds and
+// which would make the name reach into another folder.
 std::optional<Refusal> CheckItem(const JobItem& item);
 Refusal BadFileName(const std::string& path);
 Refusal BadFolder(const std::string& folder);

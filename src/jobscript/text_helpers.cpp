@@ -76,4 +76,9 @@ std::string LowerAscii(std::string text) {
     return text;
 }
 
+bool StartsWithDrive(std::string_view path) {
+    return path.size() >= 2 && path[1] == ':' &&
+           ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+}
+
 }  // namespace cadenzor

@@ -35,6 +35,9 @@ std::string FolderOf(const std::string& path);
 // The folder ending in "\".
 std::string AddBackslash(const std::string& folder);
 
+// Whether the path starts with a drive letter and a colon, such as "C:".
+bool StartsWithDrive(std::string_view path);
+
 // The text in lower case (ASCII letters only, as extensions are compared).
 std::string LowerAscii(std::string text);
 inline char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }

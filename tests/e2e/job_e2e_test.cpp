@@ -291,6 +291,50 @@ TEST_F(JobTest, DeletesASourceOnlyWhenItsBackEndSucceeded) {
     EXPECT_TRUE(LooksLikeWav(Out("later.wav")));
 }
 
+// A source whose end is cut off, as an interrupted copy leaves it.
+void CutOffItsEnd(const fs::path& path) { fs::resize_file(path, fs::file_size(path) * 2 / 3); }
+
+// wvunpack fails on a cut-off file but leaves the WAV it got so far; LAME
+// would encode that part without complaint. The decoder's own check keeps
+// the source.
+TEST_F(JobTest, ADecoderThatFailsInIntermediateModeKeepsItsSource) {
+    REQUIRE_PROGRAMS("wavpack", "wvunpack", "lame");
+    MakeSource(Music("cut.wv"));
+    CutOffItsEnd(Music("cut.wv"));
+    // Debian's wvunpack 5 reads a second name as another input, so the WAV
+    // must be the one it writes by itself: no output folder.
+    JobRecord record = Record("LAME", "-V5", {"cut.wv"}, false);
+    record.transcodeMode = TranscodeMode::Intermediate;
+    record.pipeSelected = false;
+    record.deleteSources = true;
+    RunJob(record);
+    EXPECT_TRUE(fs::exists(Music("cut.wv")));
+    EXPECT_FALSE(fs::exists(Music("cut.mp3"))) << "the encoder ran on a partial WAV";
+}
+
+// With "Add tags" ticked the last program before the delete lines is the
+// tagger, which succeeds whatever the steps before it did (a tagger that
+// always succeeds stands in for one tagging a partial output).
+TEST_F(JobTest, FailedStepsBeforeTheTaggerKeepTheSource) {
+    REQUIRE_PROGRAMS("flac", "lame", "true");
+    MakeSource(Music("cut.flac"));
+    CutOffItsEnd(Music("cut.flac"));
+    MakeSource(Music("whole.flac"));
+    JobRecord record = Record("LAME", "-V5", {"cut.flac", "whole.flac"}, true);
+    record.transcodeMode = TranscodeMode::Intermediate;
+    record.pipeSelected = false;
+    record.tagsEnabled = record.tagsTicked = true;
+    record.tagSource = TagSource::Auto;
+    record.programPaths["tag"] = "true";
+    record.deleteSources = true;
+    RunJob(record);
+    EXPECT_TRUE(fs::exists(Music("cut.flac")));
+    EXPECT_FALSE(fs::exists(Out("cut.mp3")));
+    EXPECT_FALSE(fs::exists(Music("whole.flac")));
+    EXPECT_TRUE(fs::exists(Out("whole.mp3")));
+    EXPECT_FALSE(fs::exists(Out("whole.wav")));
+}
+
 TEST_F(JobTest, DeletesEncodedWavSources) {
     REQUIRE_PROGRAMS("lame");
     WriteWav(Music("a.wav"));

@@ -502,14 +502,61 @@ TEST(ScriptSafety, UnpairedDoubleQuotesAreRefused) {
     }
 }
 
-TEST(ScriptSafety, ABackslashInsideAFileNameIsRefused) {
-    for (const char* codec : {"LAME", "Tag", "MP3Gain"}) {
-        JobRecord job = Job(codec, {"Z:\\m\\a.mp3"}, "D:\\O\\", "");
-        job.items.push_back({"Z:\\m\\", "..\\victim.mp3"});
+TEST(ScriptSafety, LineBreaksInTypedTextAreRefused) {
+    JobRecord options = Job("LAME", {"C:\\M\\a.wav"}, "", "-V2\r\ndel C:\\x");
+    JobRecord program = Job("LAME", {"C:\\M\\a.flac"});
+    program.programPaths["flac"] = std::string("flac.exe\0x", 10);
+    JobRecord otherTagOptions = TaggedJob("LAME", "C:\\M\\a.wav");
+    otherTagOptions.otherTagOptionsTicked = true;
+    otherTagOptions.otherTagOptions = "--x\ny";
+    for (const JobRecord& job : {options, program, otherTagOptions}) {
         const JobOutcome outcome = BuildJobScript(job);
-        ASSERT_TRUE(outcome.Refused()) << codec;
-        EXPECT_EQ(outcome.refusal->message.rfind(R"(The file name "..\victim.mp3" in the folder "Z:\m\" contains a backslash)", 0), 0u)
-            << codec << ": " << outcome.refusal->message;
+        ASSERT_TRUE(outcome.Refused());
+        EXPECT_NE(outcome.refusal->message.find(" contains a line break, which would start a command of its own."),
+                  std::string::npos)
+            << outcome.refusal->message;
+    }
+}
+
+// Only a drive's root goes unquoted into the move line; three other
+// characters could hold an operator.
+TEST(ScriptSafety, OnlyADriveRootIsAnUnquotedMoveTarget) {
+    EXPECT_EQ(Body(BuildJobScript(Job("Ogg Vorbis decoder", {"C:\\M\\a.ogg"}, "a&\\", ""))),
+              Lines({R"("oggdec.exe" "C:\M\a.ogg")", R"(move "C:\M\a.wav" "a&")"}));
+    EXPECT_EQ(Body(BuildJobScript(Job("Ogg Vorbis decoder", {"C:\\M\\a.ogg"}, "d:\\", ""))),
+              Lines({R"("oggdec.exe" "C:\M\a.ogg")", R"(move "C:\M\a.wav" d:\)"}));
+}
+
+// The gain tools that run inside the input folder change to its drive with
+// the folder's first two characters as a line of their own.
+TEST(ScriptSafety, AnInputFolderWithoutADriveIsRefusedWhereTheScriptChangesIntoIt) {
+    for (const char* folder : {">x\\", "&calc\\", "music\\", "%a%\\"}) {
+        JobRecord job = Job("MP3Gain", {}, folder, "");
+        job.inputFolderTicked = true;
+        const JobOutcome outcome = BuildJobScript(job);
+        ASSERT_TRUE(outcome.Refused()) << folder;
+        EXPECT_EQ(outcome.refusal->message.rfind("The input folder \"" + std::string(folder) + "\" does not start with a drive", 0), 0u)
+            << outcome.refusal->message;
+    }
+    JobRecord share = Job("ReplayGain (for MPC)", {}, "\\\\server\\music\\", "");
+    share.inputFolderTicked = true;
+    EXPECT_FALSE(BuildJobScript(share).Refused());
+    JobRecord quoted = Job("VorbisGain", {}, "music\\", "");
+    quoted.inputFolderTicked = true;
+    EXPECT_EQ(Body(BuildJobScript(quoted)), Lines({R"("vorbisgain.exe" "music\*.ogg")"})) << "names the folder in quotes";
+}
+
+TEST(ScriptSafety, AFolderSeparatorInsideAFileNameIsRefused) {
+    for (const char* codec : {"LAME", "Tag", "MP3Gain"}) {
+        for (const char* name : {"..\\victim.mp3", "../victim.mp3"}) {
+            JobRecord job = Job(codec, {"Z:\\m\\a.mp3"}, "D:\\O\\", "");
+            job.items.push_back({"Z:\\m\\", name});
+            const JobOutcome outcome = BuildJobScript(job);
+            ASSERT_TRUE(outcome.Refused()) << codec << name;
+            const std::string expected = "The file name \"" + std::string(name) +
+                                         R"(" in the folder "Z:\m\" contains "\" or "/", which no Windows file name holds)";
+            EXPECT_EQ(outcome.refusal->message.rfind(expected, 0), 0u) << codec << ": " << outcome.refusal->message;
+        }
     }
 }
 
