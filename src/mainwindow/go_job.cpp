@@ -107,7 +107,9 @@ void frmMain::Go() {
                     MessageIcon::Warning);
         return;
     }
-    const std::string scriptPath = record.appFolder + "\\go.bat";
+    // The script's header still changes to the executable's folder, where
+    // programs placed beside Cadenzor are found.
+    const std::string scriptPath = platform.DataFolder() + "\\go.bat";
     std::string writing;
     try {
         if (WritesListFile(codec)) {

@@ -263,7 +263,7 @@ void frmMain::Load() {
     }
     // A folder that exists already, or cannot be made, is no concern here;
     // preset writes report their own failure.
-    MakeFolders(CurrentPlatform(), AppFolder() + "\\Presets");
+    MakeFolders(CurrentPlatform(), CurrentPlatform().DataFolder() + "\\Presets");
     ApplyStartupDefaults();
 }
 
@@ -285,7 +285,7 @@ void frmMain::ApplyOnTop() { SetTopMost(*this, chkOntop_->isChecked()); }
 std::string frmMain::AppFolder() const { return CurrentPlatform().ExecutableFolder(); }
 
 std::string frmMain::PresetPathFor(const ToolEntry& tool) const {
-    return AppFolder() + std::string(tool.presetFile);
+    return CurrentPlatform().DataFolder() + std::string(tool.presetFile);
 }
 
 // --- Layout ---------------------------------------------------------------

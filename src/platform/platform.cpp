@@ -1,6 +1,45 @@
 #include "platform/platform.h"
 
+#include "jobscript/text_helpers.h"
+
 namespace cadenzor {
+
+namespace {
+
+// The same folder however it is spelt (links, case, 8.3 names).
+bool SameFolder(Platform& platform, const std::string& a, const std::string& b) {
+    if (a.empty() || b.empty()) return false;
+    const std::optional<FileId> first = platform.ExistingFileId(a);
+    const std::optional<FileId> second = platform.ExistingFileId(b);
+    return first && second && *first == *second;
+}
+
+}  // namespace
+
+std::string Platform::DataFolder() {
+    const std::string executable = ExecutableFolder();
+    // Only tests move the executable within a run.
+    if (dataFolder_ && dataFolder_->executableFolder == executable) return dataFolder_->dataFolder;
+    std::string folder = executable;
+    // An installed copy's folder is shared by every user (and root may write
+    // it): nobody's settings or scripts belong there.
+    if (SameFolder(*this, executable, InstalledProgramFolder()) || !CanWriteFolder(executable)) {
+        // With no known per-user folder there is nowhere better to go. One
+        // that cannot be made is kept all the same: its writes fail and say
+        // so, where the program folder would take files it must not hold.
+        const std::string user = UserDataFolder();
+        if (!user.empty()) {
+            MakeSureDirectoryPathExists(AddBackslash(user));
+            folder = user;
+        }
+    }
+    dataFolder_ = DataFolderChoice{executable, folder};
+    return folder;
+}
+
+std::string Platform::InstalledProgramFolder() {
+    return FromNativePath(CADENZOR_INSTALLED_PROGRAM_FOLDER);
+}
 
 std::vector<std::string> Platform::GetPrivateProfileStrings(const std::vector<ProfileKey>& keys,
                                                             std::size_t bufferSize,

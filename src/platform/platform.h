@@ -97,6 +97,22 @@ public:
     // except for a drive's root.
     virtual std::string ExecutableFolder() = 0;
 
+    // Where this run keeps Cadenzor.ini, go.bat and Presets: the per-user
+    // folder for an installed copy, and for a copy whose folder the user may
+    // not write; beside the executable otherwise. Decided at the first call
+    // (the per-user folder is then made) and the same for the rest of the
+    // run, so that the three never part.
+    std::string DataFolder();
+    // The program folder of an installed copy: the install prefix's program
+    // folder this build was configured with, in Windows form.
+    virtual std::string InstalledProgramFolder();
+    // The user's own settings folder for Cadenzor, whether it exists or not:
+    // $XDG_CONFIG_HOME/Cadenzor (~/.config/Cadenzor) on POSIX, the
+    // application-data folder's Cadenzor on Windows; empty when unknown.
+    virtual std::string UserDataFolder() = 0;
+    // Whether this process may make files in an existing folder.
+    virtual bool CanWriteFolder(const std::string& folder) = 0;
+
     // Between the toolkit's native paths (file dialogs, drops) and the
     // Windows form the rest of the system holds. Identity on Windows apart
     // from separators; on POSIX /home/u is Z:\home\u.
@@ -111,6 +127,13 @@ public:
     // a job uses; nothing when it cannot name a folder of this system. On
     // Windows the text stays as typed.
     virtual std::optional<std::string> ResolveTypedFolder(const std::string& folderText) = 0;
+
+private:
+    struct DataFolderChoice {
+        std::string executableFolder;
+        std::string dataFolder;
+    };
+    std::optional<DataFolderChoice> dataFolder_;
 };
 
 // The implementation this build runs on. Tests may install their own.

@@ -14,7 +14,7 @@ std::string FileOrDefault(Platform& platform, const std::string& file) {
 
 std::string DefaultSettingsFile(Platform& platform) {
     // AddBackslash keeps a root folder ("Z:\") from doubling its backslash.
-    return AddBackslash(platform.ExecutableFolder()) + "Cadenzor.ini";
+    return AddBackslash(platform.DataFolder()) + "Cadenzor.ini";
 }
 
 std::string ReadSetting(Platform& platform, const std::string& section, const std::string& key,

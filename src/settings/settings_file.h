@@ -2,7 +2,7 @@
 
 // One value of the settings file, or many at once, through the platform's
 // private-profile calls. An empty file name means the default settings file,
-// Cadenzor.ini beside the executable.
+// Cadenzor.ini in the data folder (beside the executable for a portable copy).
 
 #include <string>
 #include <vector>
@@ -14,7 +14,7 @@ namespace cadenzor {
 // What the store reads through: 255 characters, so 254 survive.
 constexpr std::size_t kSettingBufferSize = 255;
 
-// The executable's folder followed by "\Cadenzor.ini".
+// The data folder (Platform::DataFolder) followed by "\Cadenzor.ini".
 std::string DefaultSettingsFile(Platform& platform);
 
 // The value of one key; the empty text when it is missing.

@@ -1,6 +1,7 @@
 // The Win32 platform against the real API (run under Wine on Debian).
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -101,6 +102,33 @@ TEST_F(Win32PlatformTest, ExecutableFolderHoldsThisProgram) {
     ASSERT_FALSE(exe.empty());
     EXPECT_NE(exe.back(), '\\');
     EXPECT_FALSE(platform.FindFiles(exe + "\\win32_platform_tests.exe").empty());
+}
+
+TEST_F(Win32PlatformTest, DataFolderBesideAPortableCopyAndInAppDataForAnInstalledOne) {
+    const std::string user = platform.UserDataFolder();
+    const std::string name = "\\Cadenzor";
+    ASSERT_GT(user.size(), name.size());
+    EXPECT_EQ(user.substr(user.size() - name.size()), name);
+    EXPECT_TRUE(platform.IsFolder(user.substr(0, user.size() - name.size())));
+
+    EXPECT_TRUE(platform.CanWriteFolder(folder));
+    const auto found = platform.FindFiles(folder + "*");
+    EXPECT_TRUE(std::all_of(found.begin(), found.end(), [](const FoundEntry& e) { return e.directory; }))
+        << "the check leaves no file behind";
+    EXPECT_FALSE(platform.CanWriteFolder(folder + "missing"));
+
+    // This test's folder may be written and is no install prefix's.
+    EXPECT_EQ(platform.DataFolder(), platform.ExecutableFolder());
+    // Installed, known by the folder however it is spelt.
+    struct InstalledHere : Win32Platform {
+        std::string InstalledProgramFolder() override {
+            std::string spelt = ExecutableFolder();
+            std::transform(spelt.begin(), spelt.end(), spelt.begin(), [](unsigned char c) { return std::toupper(c); });
+            return spelt;
+        }
+    } installed;
+    EXPECT_EQ(installed.DataFolder(), user);
+    EXPECT_TRUE(platform.IsFolder(user));
 }
 
 TEST_F(Win32PlatformTest, VersionFactsComeFromTheSystem) {

@@ -2,9 +2,8 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <dirent.h>
-#include <pwd.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 #include "platform/posix/profile_file.h"
 #include "platform/posix/profile_text.h"
 #include "platform/posix/terminal_command.h"
+#include "platform/posix/user_folders.h"
 #include "platform/posix/wildcard.h"
 #include "platform/posix/windows_paths.h"
 
@@ -171,6 +171,19 @@ std::string PosixPlatform::ExecutableFolder() {
     return folder.empty() ? std::string() : posix::ToWindowsPath(folder);
 }
 
+std::string PosixPlatform::UserDataFolder() {
+    const std::string config = posix::ConfigFolder();
+    return config.empty() ? config : posix::ToWindowsPath(config + "/Cadenzor");
+}
+
+bool PosixPlatform::CanWriteFolder(const std::string& folder) {
+    std::optional<std::string> posixPath = posix::ToPosixPath(folder);
+    // The effective user's rights, as a file's creation would meet them; a
+    // read-only mount answers no as well.
+    return posixPath && !posixPath->empty() &&
+           ::faccessat(AT_FDCWD, posixPath->c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
 std::string PosixPlatform::FromNativePath(const std::string& nativePath) {
     return posix::ToWindowsPath(nativePath);
 }
@@ -184,11 +197,7 @@ bool PosixPlatform::PassesFaithfully(const std::string& nativePath) {
 }
 
 std::optional<std::string> PosixPlatform::ResolveTypedFolder(const std::string& folderText) {
-    std::string home;
-    if (const char* fromEnvironment = std::getenv("HOME")) home = fromEnvironment;
-    if (home.empty())
-        if (const passwd* user = ::getpwuid(::getuid())) home = user->pw_dir ? user->pw_dir : "";
-    return posix::ResolveTypedFolder(folderText, home);
+    return posix::ResolveTypedFolder(folderText, posix::HomeFolder());
 }
 
 std::string PosixPlatform::InterpreterPath() {

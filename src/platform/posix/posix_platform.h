@@ -46,6 +46,9 @@ public:
     bool ShellOpen(const std::string& target) override;
     // The folder of /proc/self/exe in Windows form.
     std::string ExecutableFolder() override;
+    // $XDG_CONFIG_HOME/Cadenzor, by default ~/.config/Cadenzor.
+    std::string UserDataFolder() override;
+    bool CanWriteFolder(const std::string& folder) override;
 
     std::string FromNativePath(const std::string& nativePath) override;
     std::string ToNativePath(const std::string& windowsPath) override;

@@ -26,6 +26,10 @@ public:
     VersionInfo GetVersion() override;
     bool ShellOpen(const std::string& target) override;
     std::string ExecutableFolder() override;
+    // The application-data folder's Cadenzor (%APPDATA%\Cadenzor).
+    std::string UserDataFolder() override;
+    // Tried by making a file there, which goes at once.
+    bool CanWriteFolder(const std::string& folder) override;
 
     std::string FromNativePath(const std::string& nativePath) override;
     std::string ToNativePath(const std::string& windowsPath) override;

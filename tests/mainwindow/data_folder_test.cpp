@@ -1,0 +1,116 @@
+// Where the settings file, the presets and go.bat go: beside a portable copy
+// that may write its folder, and in the per-user folder for an installed copy
+// (even one that could write its folder, as root can) and for a copy whose
+// folder is read-only. The job script changes to the executable's folder
+// wherever it is written.
+
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+#include "main_window_fixture.h"
+
+namespace cadenzor::testing {
+namespace {
+
+// The main window's platform, with the install prefix, the per-user folder
+// and the program folder's write access given by the test.
+class PlacedPlatform : public TestPlatform {
+public:
+    std::string installedFolder;
+    std::string userFolder;
+    bool programFolderWritable = true;
+    int writeChecks = 0;
+
+    std::string InstalledProgramFolder() override { return installedFolder; }
+    std::string UserDataFolder() override { return userFolder; }
+    bool CanWriteFolder(const std::string& folder) override {
+        ++writeChecks;
+        return folder == appFolder ? programFolderWritable : PosixPlatform::CanWriteFolder(folder);
+    }
+};
+
+class DataFolderTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        app.MakeFolder("music");
+        app.Write("music/a.wav", "RIFF");
+        app.MakeFolder("tmp");
+        ::setenv("TMPDIR", app.Posix("tmp").c_str(), 1);
+    }
+    void TearDown() override {
+        ::unsetenv("TMPDIR");
+        MainWindowTest::TearDown();
+    }
+    // A preset saved, a job run and the window closed: each of the three
+    // files written once.
+    void SaveAPresetRunAJobAndClose() {
+        Start();
+        SelectCodec("LAME");
+        Box("cmblame")->setEditText(QStringLiteral("-V2"));
+        Find<QPushButton>("cmd_AddPreset")->click();
+        DialogSeams::QueueOpenAnswer({app.Posix("music/a.wav")});
+        Find<QPushButton>("cmdAdd")->click();
+        Find<QPushButton>("cmdGo")->click();
+        Close();
+    }
+};
+
+TEST_F(DataFolderTest, SettingsPresetsAndScriptShareOneFolderChosenByTheCopy) {
+    struct Case {
+        const char* copy;
+        bool installed;
+        bool writable;
+        bool perUser;
+    };
+    const Case cases[] = {
+        {"portable", false, true, false},
+        {"portable-read-only", false, false, true},
+        {"installed", true, true, true},
+        {"installed-read-only", true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.copy);
+        const std::string program = std::string(c.copy) + "/program";
+        const std::string user = std::string(c.copy) + "/home/.config/Cadenzor";
+        app.MakeFolder(program);
+        // The install prefix names the program folder through a link: the
+        // same folder however it is spelt.
+        std::filesystem::create_directory_symlink("program", app.Posix(std::string(c.copy) + "/bin"));
+        PlacedPlatform placed;
+        placed.appFolder = app.Windows(program);
+        placed.userFolder = app.Windows(user);
+        placed.installedFolder = c.installed ? app.Windows(std::string(c.copy) + "/bin") : "";
+        placed.programFolderWritable = c.writable;
+        SetCurrentPlatform(&placed);
+        DialogSeams::Reset();
+        DialogSeams::SetAnswersOnly(true);
+
+        SaveAPresetRunAJobAndClose();
+
+        const std::string data = c.perUser ? user : program;
+        const std::string other = c.perUser ? program : user;
+        EXPECT_EQ(app.Read(data + "/Presets/lame.cfg"), "-V2\r\n");
+        EXPECT_EQ(app.Read(data + "/go.bat").rfind("@echo off\r\nZ:\r\ncd \"" + app.Windows(program) + "\"\r\n", 0),
+                  0u);
+        EXPECT_NE(app.Read(data + "/Cadenzor.ini").find("frmMain.cmblame.Value=-V2\r\n"), std::string::npos);
+        for (const char* name : {"Presets", "go.bat", "Cadenzor.ini"})
+            EXPECT_FALSE(std::filesystem::exists(app.Posix(other + "/" + name))) << name;
+        ASSERT_EQ(placed.started.size(), 1u);
+        EXPECT_EQ(placed.started[0].path, app.Windows(data + "/go.bat"));
+        EXPECT_TRUE(DialogSeams::Messages().empty());
+        // One decision for the whole run.
+        EXPECT_LE(placed.writeChecks, 1);
+
+        // The next run reads back what this one saved.
+        Start();
+        EXPECT_EQ(ToAnsi(CodecList()->currentText()), "LAME");
+        EXPECT_EQ(Box("cmblame")->currentText(), QStringLiteral("-V2"));
+        EXPECT_EQ(Box("cmblame")->count(), 1);
+        Close();
+    }
+}
+
+}  // namespace
+}  // namespace cadenzor::testing
