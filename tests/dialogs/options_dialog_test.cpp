@@ -143,6 +143,24 @@ TEST_F(OptionsTest, ACustomSchemeMustBeTypedBeforeOk) {
     EXPECT_EQ(main.focusRequests, 1);
 }
 
+// The genre list only offers names: a typed genre is neither completed
+// from the list nor put into the list's capitals, also when the box loses
+// the focus.
+TEST_F(OptionsTest, ATypedGenreStaysAsTyped) {
+    OptionsDialog& d = Options();
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    for (const char* typed : {"Electro", "Death", "jazz", "Jazz"}) {
+        d.cmbGenre->setFocus();
+        d.cmbGenre->clearEditText();
+        QTest::keyClicks(d.cmbGenre->lineEdit(), QString::fromLatin1(typed));
+        EXPECT_EQ(ToAnsi(d.cmbGenre->currentText()), typed);
+        d.txtComment->setFocus();
+        EXPECT_EQ(ToAnsi(d.cmbGenre->currentText()), typed);
+    }
+}
+
 TEST_F(OptionsTest, AStoredSchemeStaysWhenAutoIsChosen) {
     OptionsDialog& d = Options();
     d.optCustom->click();
@@ -195,8 +213,8 @@ TEST_F(OptionsTest, OkSavesEveryControlAndTheNextReadSeesIt) {
     EXPECT_EQ(Ini(), CrLfLines({"[Form Data]",
                                 "frmTag.Left=" + std::to_string(d.frameGeometry().x() * 15),
                                 "frmTag.Top=" + std::to_string(d.frameGeometry().y() * 15),
-                                "frmTag.Height=6180",
-                                "frmTag.Width=4740",
+                                "frmTag.Height=" + std::to_string(d.frameGeometry().height() * 15),
+                                "frmTag.Width=" + std::to_string(d.frameGeometry().width() * 15),
                                 "frmTag.Tag=",
                                 "frmTag.WindowState=",
                                 "[Control Data]",
@@ -280,7 +298,7 @@ TEST_F(OptionsTest, GoWritesTrimmedTagFieldsBack) {
 
 TEST_F(OptionsTest, TagHelpWritesTheTaggerScriptAndKeepsTheDialogOpen) {
     Options().cmdTagHelp->click();
-    EXPECT_EQ(app.Read("tmp/help.bat"), "@echo off\r\n\"tag.exe\" --help | more\r\n");
+    EXPECT_EQ(app.Read("tmp/help.bat"), "@echo off\r\n\"tag.exe\" --help | more\r\npause\r\n");
     ASSERT_EQ(platform.started.size(), 1u);
     EXPECT_TRUE(OptionsLoaded());
 }
