@@ -1,9 +1,12 @@
 #include <QApplication>
 
+#include "icon/app_icon.h"
 #include "mainwindow/main_window.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    // Every window's, the dialogs' too.
+    QApplication::setWindowIcon(cadenzor::CadenzorIcon());
     cadenzor::frmMain window;
     window.Load();
     window.show();

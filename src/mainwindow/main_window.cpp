@@ -7,10 +7,10 @@
 #include <QHeaderView>
 #include <QResizeEvent>
 #include <QSignalBlocker>
-#include <QStyle>
 
 #include "dialogs/dialog_settings.h"
 #include "dialogs/help_script.h"
+#include "icon/app_icon.h"
 #include "jobscript/text_helpers.h"
 #include "mainwindow/control_look.h"
 #include "mainwindow/file_list_view.h"
@@ -88,7 +88,7 @@ constexpr std::string_view kWideDropDownBoxes[] = {"cmblame", "cmbtag"};
 frmMain::frmMain(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(Text(kMainWindowCaption));
-    setWindowIcon(style()->standardIcon(QStyle::SP_MediaVolume));
+    setWindowIcon(CadenzorIcon());
     // Every form of the system is designed in this font, the dialogs too.
     QApplication::setFont(FontFor(kFormFont, QApplication::font()));
     setMinimumSize(TwipsToPixels(kDesignClientWidth), TwipsToPixels(kDesignClientHeight));

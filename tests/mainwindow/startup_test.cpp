@@ -180,5 +180,20 @@ TEST_F(MainWindowTest, SecondStartWithPresetsFolderPresentBehavesAlike) {
     EXPECT_TRUE(std::filesystem::is_directory(app.Posix("Presets")));
 }
 
+// Cadenzor's own icon, in every size drawn for it, rather than a generic one.
+TEST_F(MainWindowTest, WindowHasCadenzorsOwnIcon) {
+    const QIcon icon = Start().windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    QList<QSize> sizes;
+    for (int size : {16, 32, 48, 64, 128, 256}) {
+        sizes << QSize(size, size);
+        const QImage image = icon.pixmap(size).toImage();
+        EXPECT_EQ(image.size(), QSize(size, size));
+        // Drawn: its middle is opaque.
+        EXPECT_EQ(qAlpha(image.pixel(size / 2, size / 2)), 255) << size;
+    }
+    EXPECT_EQ(icon.availableSizes(), sizes);
+}
+
 }  // namespace
 }  // namespace cadenzor::testing
