@@ -46,6 +46,17 @@ std::string OwnFolder() {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// "+" and the arguments, each in double quotes where it is empty or holds a
+// blank, so that the line shows where one argument ends.
+std::string TraceLine(const std::vector<std::string>& arguments) {
+    std::string line = "+";
+    for (const std::string& argument : arguments) {
+        const bool quote = argument.empty() || argument.find_first_of(" \t") != std::string::npos;
+        line += quote ? " \"" + argument + "\"" : " " + argument;
+    }
+    return line + "\n";
+}
+
 std::shared_ptr<const std::vector<std::string>> Lines(std::string_view text) {
     return std::make_shared<const std::vector<std::string>>(SplitScriptLines(text));
 }
@@ -338,7 +349,11 @@ Outcome Interpreter::RunNested(Script script, StdHandles io) {
 std::optional<std::string> Interpreter::Locate(const std::string& name, StdHandles io) {
     std::vector<std::string> folders{programFolder_};
     for (std::string& folder : state_.environment.PosixSearchPath()) folders.push_back(std::move(folder));
-    std::optional<std::string> program = FindProgram(name, folders);
+    // Debian's program by its own name first where it differs from the
+    // Windows one (mppenc.exe is mpcenc), then the name as written.
+    std::optional<std::string> program;
+    if (const auto debianName = posix::DebianNameFor(name)) program = FindProgram(std::string(*debianName), folders);
+    if (!program) program = FindProgram(name, folders);
     if (!program) {
         WriteText(io.err, NotRecognised(name));
         state_.errorLevel = kNotRecognised;
@@ -346,7 +361,8 @@ std::optional<std::string> Interpreter::Locate(const std::string& name, StdHandl
     return program;
 }
 
-pid_t Interpreter::StartExternal(const std::string& program, const std::vector<std::string>& argv, StdHandles io) {
+std::vector<std::string> Interpreter::ProgramArguments(const std::string& program,
+                                                       const std::vector<std::string>& argv) {
     std::vector<std::string> arguments{program};
     for (std::size_t i = 1; i < argv.size(); ++i) {
         std::string mapped = MapArgument(argv[i]);
@@ -356,6 +372,15 @@ pid_t Interpreter::StartExternal(const std::string& program, const std::vector<s
         }
         for (std::string& expanded : ExpandArgument(mapped)) arguments.push_back(std::move(expanded));
     }
+    auto row = bridgeRows_.find(program);
+    if (row == bridgeRows_.end()) row = bridgeRows_.emplace(program, posix::DebianProgramAt(program)).first;
+    if (row->second && row->second->rewrite) row->second->rewrite(arguments);
+    return arguments;
+}
+
+pid_t Interpreter::StartExternal(const std::string& program, const std::vector<std::string>& argv, StdHandles io) {
+    const std::vector<std::string> arguments = ProgramArguments(program, argv);
+    if (trace_) WriteText(io.err, TraceLine(arguments));
     const pid_t pid = state_.machine->Start(program, arguments, state_.environment.PosixBlock(), io);
     if (pid < 0) {
         const bool missing = errno == ENOENT;

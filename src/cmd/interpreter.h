@@ -3,6 +3,7 @@
 // Runs the lines of a batch file the way cmd does for the subset the job
 // and help scripts use.
 
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include "cmd/line_parser.h"
 #include "cmd/machine.h"
 #include "cmd/process_launch.h"
+#include "platform/posix/debian_programs.h"
 
 namespace cadenzor::cmd {
 
@@ -29,6 +31,11 @@ public:
     // io are the console handles; the machine is what programs and file
     // commands act on.
     Interpreter(Environment environment, StdHandles io, Machine& machine = RealMachine());
+
+    // Writes each program's real argument list, after the Windows paths are
+    // mapped and Debian's programs are bridged, to standard error before
+    // the program starts.
+    void TraceProgramStarts(bool trace) { trace_ = trace; }
 
     // Runs a script (CR LF or LF line ends); returns the errorlevel it ends
     // with. batchArguments[0] is the script's own name (%0).
@@ -63,6 +70,10 @@ private:
     // line; -1 when it could not be started (the message is written and the
     // errorlevel is set).
     pid_t StartExternal(const std::string& program, const std::vector<std::string>& argv, StdHandles io);
+    // The arguments a program gets: the command line's, with Windows paths
+    // mapped, wildcards expanded and the Windows-era switches bridged to
+    // Debian's program.
+    std::vector<std::string> ProgramArguments(const std::string& program, const std::vector<std::string>& argv);
     std::size_t FindLabel(const std::string& label, std::size_t from) const;
 
     ShellState state_;
@@ -71,6 +82,9 @@ private:
     std::string programFolder_;
     Script script_;
     int nesting_ = 0;
+    bool trace_ = false;
+    // Which bridge row a program path has, found once per run.
+    std::map<std::string, const posix::DebianProgram*, std::less<>> bridgeRows_;
 };
 
 // The lines of a script, CR LF or LF.
