@@ -96,6 +96,9 @@ std::optional<Refusal> AppendTranscode(const CommandContext& context, const JobI
         return std::nullopt;
     }
     if (const std::string_view refusal = PipeRefusal(codec); !refusal.empty()) return Inform(std::string(refusal));
+    if (const std::string_view refusal = PosixPipeRefusal(codec, ext); record.posix && !refusal.empty()) {
+        return Inform(std::string(refusal));
+    }
     if (encoder->readsSourceDirectly) {
         tagging = false;
         AppendTemplateLine(encoder->pipePart, context, script);

@@ -52,5 +52,8 @@ struct TranscodeRow {
 const TranscodeRow* FindTranscodeRow(std::string_view codec, std::string_view extension);
 // Why a codec cannot read a pipe; empty when it can.
 std::string_view PipeRefusal(std::string_view codec);
+// Why a source cannot be piped into a codec with Debian's programs; empty
+// when it can.
+std::string_view PosixPipeRefusal(std::string_view codec, std::string_view extension);
 
 }  // namespace cadenzor

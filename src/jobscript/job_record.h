@@ -49,6 +49,9 @@ struct JobRecord {
     std::string appFolder;   // no trailing backslash, except for a drive's root
     std::string tempFolder;  // with its trailing backslash
     OsFacts os;
+    // Run by Debian's programs through cadenzor-cmd: pipes that they cannot
+    // serve are refused.
+    bool posix = false;
 };
 
 enum class MessageIcon { Information, Warning };

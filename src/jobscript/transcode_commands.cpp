@@ -23,7 +23,9 @@ constexpr TranscodeRow kTranscoding[] = {
     {"MusePack encoder",      {},                            "{Prog}{Opts}- {Out}",            "{Prog}{Opts}{Wav} {Out}"},
     {"NEncode",               {},                            "",                               "echo Encoding {Wav}:\n{Prog}{Wav} {Out}\necho."},
     {"Ogg Vorbis encoder",    {"mp3", "mp2", "mpc", "mp+"},  "{Prog}-r {Opts}- -o {Out}",      "{Prog}{Opts}{Wav} -o {Out}"},
-    {"Ogg Vorbis encoder",    {"flac", "ogg"},               "{Prog}{Opts}{Src} -o {Out}",     "{Prog}{Opts}{Wav} -o {Out}", true},
+    // oggenc reads FLAC itself but does not decode Ogg Vorbis: Ogg sources
+    // go through oggdec like any other.
+    {"Ogg Vorbis encoder",    {"flac"},                      "{Prog}{Opts}{Src} -o {Out}",     "{Prog}{Opts}{Wav} -o {Out}", true},
     {"Ogg Vorbis encoder",    {},                            "{Prog}{Opts}- -o {Out}",         "{Prog}{Opts}{Wav} -o {Out}"},
     {"OptimFrog DualStream",  {},                            "{Prog}{Opts}- --output {Out}",   "{Prog}{Opts}{Wav} --output {Out}"},
     {"Psytel aacenc",         {},                            "",                               "{Prog}{Opts}-if {Wav} -of {Out}"},
@@ -56,6 +58,20 @@ constexpr PipeRefusalRow kPipeRefusals[] = {
     {"LA",                 "The LA encoder doesn't have a working stdin and therefore can't be used for transcoding on-the-fly."},
     {"TTA",                "The TTA codec doesn't have stdin and therefore can't be used for transcoding on-the-fly."},
 };
+
+// Pipes that no rewrite of the command lines makes work with Debian's
+// programs: they would end with exit code 0 and a file of noise or of a few
+// milliseconds.
+struct PosixPipeRefusalRow {
+    std::array<std::string_view, 3> sources;
+    std::string_view codec;  // empty: every codec
+    std::string_view message;
+};
+
+constexpr PosixPipeRefusalRow kPosixPipeRefusals[] = {
+    {{"spx"},               "",              "Speex files can't be transcoded on-the-fly here: Debian's speexdec writes raw samples to a pipe.\r\nPlease use intermediate wav files."},
+    {{"aac", "mp4", "m4a"}, "Speex encoder", "AAC files can't be transcoded to Speex on-the-fly here: speexenc misreads what faad writes to a pipe.\r\nPlease use intermediate wav files."},
+};
 // clang-format on
 
 bool AppliesTo(const TranscodeRow& row, std::string_view extension) {
@@ -70,6 +86,13 @@ const TranscodeRow* FindTranscodeRow(std::string_view codec, std::string_view ex
         return row.codec == codec && AppliesTo(row, extension);
     });
     return it == std::end(kTranscoding) ? nullptr : &*it;
+}
+
+std::string_view PosixPipeRefusal(std::string_view codec, std::string_view extension) {
+    const auto it = std::ranges::find_if(kPosixPipeRefusals, [&](const PosixPipeRefusalRow& row) {
+        return (row.codec.empty() || row.codec == codec) && std::ranges::find(row.sources, extension) != row.sources.end();
+    });
+    return it == std::end(kPosixPipeRefusals) ? std::string_view() : it->message;
 }
 
 std::string_view PipeRefusal(std::string_view codec) {

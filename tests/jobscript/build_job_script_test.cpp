@@ -233,7 +233,8 @@ const CommandCase kPipe[] = {
     {"MusePack encoder", "C:\\M\\a.flac", "D:\\O\\", P, Lines({kFlacPipe + R"("mppenc.exe" -x - "D:\O\a.mpc")"})},
     {"NEncode", "C:\\M\\a.flac", "D:\\O\\", P, NoStdin("NEncode")},
     {"Ogg Vorbis encoder", "C:\\M\\a.flac", "D:\\O\\", P, Lines({R"("oggenc.exe" -x "C:\M\a.flac" -o "D:\O\a.ogg")"})},
-    {"Ogg Vorbis encoder", "C:\\M\\a.ogg", "D:\\O\\", P, Lines({R"("oggenc.exe" -x "C:\M\a.ogg" -o "D:\O\a.ogg")"})},
+    // oggenc does not decode Ogg Vorbis: oggdec does, as for any other encoder.
+    {"Ogg Vorbis encoder", "C:\\M\\a.ogg", "D:\\O\\", P, Lines({R"("oggdec.exe" -o "C:\M\a.ogg" | "oggenc.exe" -x - -o "D:\O\a.ogg")"})},
     {"OptimFrog DualStream", "C:\\M\\a.flac", "D:\\O\\", P, Lines({kFlacPipe + R"("ofs.exe" -x - --output "D:\O\a.ofs")"})},
     {"Psytel aacenc", "C:\\M\\a.flac", "D:\\O\\", P, Refused("Psytel encoders don't have a stdin and therefore can't be used for transcoding on-the-fly.")},
     {"Psytel fastenc", "C:\\M\\a.flac", "D:\\O\\", P, Refused("Psytel encoders don't have a stdin and therefore can't be used for transcoding on-the-fly.")},
@@ -252,6 +253,43 @@ const CommandCase kPipe[] = {
     {"WavPack encoder", "C:\\M\\a.wv", "D:\\O\\", I, Refused("Please use wvunpack for decoding WavPack files.")},
 };
 INSTANTIATE_TEST_SUITE_P(Pipe, CommandTable, ::testing::ValuesIn(kPipe));
+
+// With Debian's programs some pipes cannot work; a POSIX job refuses them and
+// names intermediate mode, and every other script stays as it is.
+TEST(PosixJobs, RefusePipesDebiansProgramsCannotServe) {
+    const std::string speexSource = Refused(
+        "Speex files can't be transcoded on-the-fly here: Debian's speexdec writes raw samples to a pipe.\r\n"
+        "Please use intermediate wav files.");
+    const std::string aacIntoSpeex = Refused(
+        "AAC files can't be transcoded to Speex on-the-fly here: speexenc misreads what faad writes to a pipe.\r\n"
+        "Please use intermediate wav files.");
+    const struct {
+        const char* codec;
+        const char* source;
+        TranscodeMode mode;
+        std::string refusal;  // empty: the script of a Windows job
+    } cases[] = {
+        {"LAME", "C:\\M\\a.spx", P, speexSource},
+        {"FLAC", "C:\\M\\a.spx", P, speexSource},
+        {"Ogg Vorbis encoder", "C:\\M\\a.spx", P, speexSource},
+        {"Speex encoder", "C:\\M\\a.aac", P, aacIntoSpeex},
+        {"Speex encoder", "C:\\M\\a.m4a", P, aacIntoSpeex},
+        {"LAME", "C:\\M\\a.spx", I, ""},
+        {"Speex encoder", "C:\\M\\a.aac", I, ""},
+        {"LAME", "C:\\M\\a.aac", P, ""},
+        {"Speex encoder", "C:\\M\\a.flac", P, ""},
+        {"Speex decoder", "C:\\M\\a.spx", P, ""},
+        {"TooLAME", "C:\\M\\a.spx", P, NoStdin("TooLAME")},
+    };
+    for (const auto& c : cases) {
+        JobRecord job = Job(c.codec, {c.source});
+        job.transcodeMode = c.mode;
+        job.pipeSelected = c.mode == P;
+        const std::string windows = Body(BuildJobScript(job));
+        job.posix = true;
+        EXPECT_EQ(Body(BuildJobScript(job)), c.refusal.empty() ? windows : c.refusal) << c.codec << " " << c.source;
+    }
+}
 
 // Each encoder through an intermediate WAV file decoded by FLAC.
 std::string Intermediate(const std::string& encoderLine) {
