@@ -33,6 +33,8 @@ std::string root;
 const std::string kSilentMove =
     "known: the move line names a file the stand-in does not write; Wine's move says nothing, "
     "Windows' and ours say \"The system cannot find the file specified.\"";
+const std::string kFailedMoveChecked =
+    kSilentMove + "; Wine's move succeeds where Windows' and ours fail, and the check after it keeps the source";
 const std::string kOwnWildcards =
     "known: Windows programs expand their own wildcards and receive the pattern; "
     "Debian's do not, so cadenzor-cmd hands them the matching files";
@@ -106,7 +108,7 @@ std::vector<InterpreterCase> Cases() {
     for (TranscodeMode mode : {TranscodeMode::Pipe, TranscodeMode::Intermediate}) {
         const bool pipe = mode == TranscodeMode::Pipe;
         InterpreterCase c{pipe ? "transcoding through a pipe" : "transcoding through an intermediate file",
-                          BaseRecord("LAME", {"a b.flac", "c.ogg", "d (1).ape"}), "", pipe ? "" : kSilentMove};
+                          BaseRecord("LAME", {"a b.flac", "c.ogg", "d (1).ape"}), "", pipe ? "" : kFailedMoveChecked};
         c.record.transcodeMode = mode;
         c.record.pipeSelected = pipe;
         c.record.optionsLine = "-V2";
