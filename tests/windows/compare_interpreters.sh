@@ -45,13 +45,17 @@ run_side() {  # case-folder side
   else
     cp "$case/go.bat" "$work/app/go.bat"
     [ -f "$case/Filelist.txt" ] && cp "$case/Filelist.txt" "$work/tmp/Filelist.txt"
+    # cadenzor-cmd finds bare program names in its own folder, where
+    # Cadenzor's programs lie, so it runs from the app folder too.
+    cp "$native/src/cadenzor-cmd" "$work/app/cadenzor-cmd"
     # An empty PATH: the stand-ins, not Debian's own mp3gain and friends.
     ARGLOG_FILE="$work/log.txt" ARGLOG_ROOT="$work" ARGLOG_WINDOWS_ROOT="$winroot" ARGLOG_EXIT="$(cat "$case/exit")" \
-      timeout 120 env PATH="$area/no-programs" "$native/src/cadenzor-cmd" "$work/app/go.bat" >"$out/raw-output" 2>&1 </dev/null || true
+      timeout 120 env PATH="$area/no-programs" "$work/app/cadenzor-cmd" "$work/app/go.bat" >"$out/raw-output" 2>&1 </dev/null || true
   fi
   tr -d '\r' <"$out/raw-output" >"$out/output"
   touch "$work/log.txt" && cp "$work/log.txt" "$out/programs-run"
-  (cd "$work" && find . -type f ! -name log.txt ! -name log.txt.cmdline ! -path ./app/go.bat | LC_ALL=C sort |
+  (cd "$work" && find . -type f ! -name log.txt ! -name log.txt.cmdline ! -path ./app/go.bat ! -path ./app/cadenzor-cmd |
+    LC_ALL=C sort |
     grep -vxF -f <(sed 's|^|./app/|' "$case/programs") |
     while IFS= read -r f; do printf '%s: %s\n' "$f" "$(tr -d '\r\n' <"$f")"; done) >"$out/files"
 }
