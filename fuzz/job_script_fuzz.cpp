@@ -95,6 +95,7 @@ JobRecord RecordFrom(FuzzedDataProvider& in) {
         const ToolEntry& other = catalogue[in.ConsumeIntegralInRange<std::size_t>(0, catalogue.size() - 1)];
         record.programPaths[std::string(other.key)] = UserText(in, 12);
     }
+    record.posix = in.ConsumeBool();
     record.os.IsWinXP = in.ConsumeBool();
     record.os.IsWin98OrLater = in.ConsumeBool();
     record.appFolder = "C:\\App";
