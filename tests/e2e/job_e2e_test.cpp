@@ -2,61 +2,27 @@
 // runs it without a terminal, and the back-end programs' own tools check
 // what came out.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
-#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "e2e_fixture.h"
 #include "jobscript/build_job_script.h"
-#include "cmd/environment.h"
-#include "cmd/process_launch.h"
-#include "cmd/program_search.h"
 #include "platform/posix/windows_paths.h"
-
-extern char** environ;
 
 namespace cadenzor {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string WindowsFolder(const fs::path& folder) {
-    return posix::ToWindowsPath(folder.string()) + "\\";
-}
-
-// Half a second of a 440 Hz tone, 16-bit stereo at 44.1 kHz.
-void WriteWav(const fs::path& path) {
-    constexpr std::uint32_t kRate = 44100, kFrames = kRate / 2;
-    std::string data;
-    for (std::uint32_t i = 0; i < kFrames; ++i) {
-        const auto sample = static_cast<std::int16_t>(8000 * std::sin(2 * M_PI * 440 * i / kRate));
-        for (int channel = 0; channel < 2; ++channel) {
-            data += static_cast<char>(sample & 0xff);
-            data += static_cast<char>((sample >> 8) & 0xff);
-        }
-    }
-    auto le32 = [](std::uint32_t v) {
-        return std::string{static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
-                           static_cast<char>(v >> 24)};
-    };
-    auto le16 = [](std::uint16_t v) { return std::string{static_cast<char>(v), static_cast<char>(v >> 8)}; };
-    std::ofstream(path, std::ios::binary) << "RIFF" << le32(36 + static_cast<std::uint32_t>(data.size())) << "WAVE"
-                                          << "fmt " << le32(16) << le16(1) << le16(2) << le32(kRate)
-                                          << le32(kRate * 4) << le16(4) << le16(16) << "data"
-                                          << le32(static_cast<std::uint32_t>(data.size())) << data;
-}
-
-bool Installed(const std::string& program) {
-    return cmd::FindProgram(program, cmd::PosixFolders(cmd::WindowsSearchPath(getenv("PATH") ? getenv("PATH") : "")))
-        .has_value();
-}
+using e2e::Installed;
+using e2e::WindowsFolder;
+using e2e::WriteWav;
 
 #define REQUIRE_PROGRAMS(...)                                                  \
     for (const char* program : {__VA_ARGS__}) {                                \
@@ -104,25 +70,7 @@ protected:
 
     // Runs a program with standard input from /dev/null; its exit status.
     int RunTool(std::vector<std::string> argv, const std::string& logName = "tool.log") {
-        if (argv[0].find('/') == std::string::npos) {
-            argv[0] = cmd::FindProgram(argv[0], cmd::PosixFolders(cmd::WindowsSearchPath(getenv("PATH")))).value_or(argv[0]);
-        }
-        const std::string logPath = (root_ / logName).string();
-        const int in = open("/dev/null", O_RDONLY | O_CLOEXEC);
-        const int log = open(logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-        std::vector<std::string> environment;
-        for (char** e = environ; *e != nullptr; ++e) environment.emplace_back(*e);
-        const pid_t pid = cmd::StartProgram(argv[0], argv, environment, {in, log, log});
-        close(in);
-        close(log);
-        const int status = pid > 0 ? cmd::WaitForExit(pid) : 127;
-        if (status != 0) {
-            std::ifstream file(logPath);
-            std::stringstream text;
-            text << file.rdbuf();
-            std::cerr << "log of " << argv[0] << ":\n" << text.str();
-        }
-        return status;
+        return e2e::RunProgram(std::move(argv), root_ / logName);
     }
 
     // A compressed source of half a second, made by the format's own encoder.
@@ -198,8 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-// Debian's wavpack 5 takes no second file name, so only the form without an
-// output folder (the output beside the source) can run here.
+// The form without an output folder: wavpack names the output beside the
+// source itself (the matrix runs the other forms).
 TEST_F(JobTest, WavPackWritesBesideTheSourceWithoutAnOutputFolder) {
     REQUIRE_PROGRAMS("wavpack", "wvunpack");
     WriteWav(Music("a.wav"));
@@ -239,8 +187,7 @@ INSTANTIATE_TEST_SUITE_P(Decoders, DecodeTest,
                                          DecodeCase{"Ogg Vorbis decoder", "", "a.ogg", true, {"oggenc", "oggdec"}},
                                          DecodeCase{"Ogg Vorbis decoder", "", "a.ogg", false, {"oggenc", "oggdec"}},
                                          DecodeCase{"Speex decoder", "", "a.spx", true, {"speexenc", "speexdec"}},
-                                         // Debian's wvunpack 5 takes a second name as another input,
-                                         // so only the form without an output folder can run.
+                                         // wvunpack names the WAV itself; the matrix runs the other form.
                                          DecodeCase{"WavPack decoder", "", "a.wv", false, {"wavpack", "wvunpack"}}));
 
 TEST_F(JobTest, TranscodesFlacToMp3ThroughAPipe) {
@@ -301,8 +248,7 @@ TEST_F(JobTest, ADecoderThatFailsInIntermediateModeKeepsItsSource) {
     REQUIRE_PROGRAMS("wavpack", "wvunpack", "lame");
     MakeSource(Music("cut.wv"));
     CutOffItsEnd(Music("cut.wv"));
-    // Debian's wvunpack 5 reads a second name as another input, so the WAV
-    // must be the one it writes by itself: no output folder.
+    // The WAV is the one wvunpack names by itself: no output folder.
     JobRecord record = Record("LAME", "-V5", {"cut.wv"}, false);
     record.transcodeMode = TranscodeMode::Intermediate;
     record.pipeSelected = false;

@@ -1,0 +1,36 @@
+#pragma once
+
+// What the end-to-end tests share: test audio, Windows forms of test
+// folders, and running Debian's programs and cadenzor-cmd.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace cadenzor::e2e {
+
+namespace fs = std::filesystem;
+
+// A folder in the Windows form a job record holds, with its trailing "\".
+std::string WindowsFolder(const fs::path& folder);
+
+// Half a second of a 440 Hz tone, 16-bit stereo at 44.1 kHz.
+void WriteWav(const fs::path& path);
+
+// Half a second of silence as an AAC-LC ADTS stream, 44.1 kHz stereo: Debian
+// packages an AAC decoder (faad) but no encoder.
+void WriteAacSilence(const fs::path& path);
+
+// The length in seconds of the audio of a WAV file, from its "fmt " and
+// "data" chunks; negative when the file is no PCM WAV file.
+double WavSeconds(const fs::path& path);
+
+// Whether a program is found on PATH (with or without ".exe").
+bool Installed(const std::string& program);
+
+// Runs a program (a bare name is looked for on PATH) with standard input
+// from /dev/null and its output appended to the log; its exit status. The
+// log is printed when the status is not 0.
+int RunProgram(std::vector<std::string> argv, const fs::path& log);
+
+}  // namespace cadenzor::e2e
