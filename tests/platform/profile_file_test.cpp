@@ -144,14 +144,16 @@ TEST_F(ProfileFile, AnUnprivilegedUserReplacesNoFileTheyMayNotWrite) {
     EXPECT_TRUE(AsUnprivileged([&] { return !Save("mine.ini"); }));
     EXPECT_EQ(temp.Read("mine.ini"), kOld);
 
+    std::vector<std::string> left = {"mine.ini"};
     if (::geteuid() == 0) {
         temp.Write("roots.ini", kOld);
         ::chmod(temp.Posix("roots.ini").c_str(), 0644);
         EXPECT_TRUE(AsUnprivileged([&] { return !Save("roots.ini"); }));
         EXPECT_EQ(temp.Read("roots.ini"), kOld);
         EXPECT_EQ(LinkStat(temp.Posix("roots.ini")).st_uid, 0u);
+        left.push_back("roots.ini");
     }
-    EXPECT_EQ(Names(), (std::vector<std::string>{"mine.ini", "roots.ini"}));
+    EXPECT_EQ(Names(), left);
 }
 
 // Windows updates such a file in place; so do we, growing and shrinking it.
