@@ -1,5 +1,6 @@
 #include "cmd/interpreter.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <termios.h>
@@ -270,6 +271,50 @@ TEST_F(InterpreterTest, ExitEndsTheScriptWithItsLevel) {
     const ScriptResult r = Run(Crlf({"@echo off", "exit /b 3", "echo not reached"}));
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.errorLevel, 3);
+}
+
+// Every program start, child process and file change goes through the
+// machine, so that a stubbed one leaves everything as it was.
+class RecordingMachine : public Machine {
+public:
+    pid_t Start(const std::string& path, const std::vector<std::string>&, const std::vector<std::string>&,
+                StdHandles) override {
+        actions.push_back("start " + path.substr(path.rfind('/') + 1));
+        return 4242;
+    }
+    pid_t StartChild(StdHandles, const std::vector<int>&, const std::function<int(StdHandles)>&) override {
+        actions.push_back("child");
+        return 4243;
+    }
+    int Wait(pid_t) override { return 0; }
+    int OpenFile(const std::string& path, int) override {
+        actions.push_back("open " + path);
+        return open("/dev/null", O_WRONLY | O_CLOEXEC);
+    }
+    bool RemoveFile(const std::string& path) override {
+        actions.push_back("remove " + path.substr(path.rfind('/') + 1));
+        return true;
+    }
+    bool MoveFile(const std::string& from, const std::string& to) override {
+        actions.push_back("move " + from.substr(from.rfind('/') + 1) + " " + to);
+        return true;
+    }
+
+    std::vector<std::string> actions;
+};
+
+TEST_F(InterpreterTest, AStubbedMachineSeesEveryProgramAndFileChange) {
+    WriteFile("a.wav", "A");
+    RecordingMachine machine;
+    const ScriptResult r = Run(Crlf({"@echo off", "printf x >out.txt", "echo y>>log.txt", "move a.wav b.wav",
+                                     "del /q a.wav", "echo z | tr z Z", "echo gone>nul"}),
+                               {}, machine);
+    EXPECT_EQ(machine.actions, (std::vector<std::string>{"open out.txt", "start printf", "open log.txt",
+                                                         "move a.wav b.wav", "remove a.wav", "child", "start tr"}));
+    EXPECT_EQ(ReadFile("a.wav"), "A");
+    EXPECT_FALSE(Exists("out.txt"));
+    EXPECT_FALSE(Exists("log.txt"));
+    EXPECT_FALSE(Exists("b.wav"));
 }
 
 // With a terminal, title and cls send their escape sequences and pause waits

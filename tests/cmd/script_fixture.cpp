@@ -31,7 +31,7 @@ void ScriptTest::TearDown() {
     fs::remove_all(folder_);
 }
 
-ScriptResult ScriptTest::Run(const std::string& text, const std::string& stdinText) {
+ScriptResult ScriptTest::Run(const std::string& text, const std::string& stdinText, Machine& machine) {
     WriteFile(".stdin", stdinText);
     const std::string outPath = (folder_ / ".stdout").string();
     const std::string errPath = (folder_ / ".stderr").string();
@@ -39,7 +39,7 @@ ScriptResult ScriptTest::Run(const std::string& text, const std::string& stdinTe
     const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     fs::current_path(folder_);
-    Interpreter interpreter(Environment::FromPosix(environ), StdHandles{in, out, err});
+    Interpreter interpreter(Environment::FromPosix(environ), StdHandles{in, out, err}, machine);
     ScriptResult result;
     result.errorLevel = interpreter.RunScript(text, {"test.bat"});
     fs::current_path(previousFolder_);

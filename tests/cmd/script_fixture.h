@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include "cmd/machine.h"
+
 namespace cadenzor::cmd::testing_support {
 
 struct ScriptResult {
@@ -23,7 +25,8 @@ protected:
 
     // Runs the script text (lines as given, joined by the text itself) with
     // standard input from /dev/null. The folder is current while it runs.
-    ScriptResult Run(const std::string& text, const std::string& stdinText = {});
+    ScriptResult Run(const std::string& text, const std::string& stdinText = {},
+                     Machine& machine = RealMachine());
 
     void WriteFile(const std::string& name, const std::string& bytes) const;
     std::string ReadFile(const std::string& name) const;
