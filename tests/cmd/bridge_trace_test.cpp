@@ -1,0 +1,45 @@
+// cadenzor-cmd runs Debian's programs behind the Windows names of the job
+// scripts, and --trace shows the argument list each program really gets.
+
+#include <filesystem>
+
+#include "executable_fixture.h"
+
+namespace cadenzor::cmd {
+namespace {
+
+using testing_support::ExecutableTest;
+using testing_support::Finished;
+
+// A stand-in for WavPack that prints what it got; the rewrite follows the
+// program found (by its name, or by the file a link leads to), never the
+// name in the script.
+TEST_F(ExecutableTest, TraceShowsTheBridgedArgumentsOfTheProgramFound) {
+    Write("wavpack", "#!/bin/sh\necho \"got $*\"\n", true);
+    std::filesystem::create_symlink(folder_ / "wavpack", folder_ / "my-packer");
+    const std::string files = " \"" + WindowsPath("a b.wav") + "\" \"" + WindowsPath("a.wv") + "\"";
+    const std::string in = (folder_ / "a b.wav").string(), out = (folder_ / "a.wv").string();
+    Write("go.bat", "@echo off\r\n\"" + WindowsPath("wavpack") + "\" -q" + files + "\r\n\"" + WindowsPath("my-packer") +
+                        "\"" + files + "\r\n");
+    const std::string script = (folder_ / "go.bat").string();
+
+    const Finished traced = Start({"--trace", script});
+    EXPECT_EQ(traced.output, "+ " + (folder_ / "wavpack").string() + " -y -q \"" + in + "\" -o " + out + "\n" +
+                                 "got -y -q " + in + " -o " + out + "\n" + "+ " + (folder_ / "my-packer").string() +
+                                 " -y \"" + in + "\" -o " + out + "\n" + "got -y " + in + " -o " + out + "\n");
+    EXPECT_EQ(traced.status, 0);
+    EXPECT_EQ(Start({script}).output, "got -y -q " + in + " -o " + out + "\n" + "got -y " + in + " -o " + out + "\n");
+}
+
+// Debian names some programs differently: mppenc.exe is mpcenc. A name
+// with no program behind it gets cmd's own message.
+TEST_F(ExecutableTest, FindsDebiansProgramBehindTheWindowsName) {
+    Write("bin/mpcenc", "#!/bin/sh\necho \"mpcenc $*\"\n", true);
+    Write("go.bat", "@echo off\r\npath=" + WindowsPath("bin") + "\r\n\"mppenc.exe\" - x.mpc\r\n\"toolame.exe\"\r\n");
+    const Finished run = Start({(folder_ / "go.bat").string()});
+    EXPECT_EQ(run.output, "mpcenc - x.mpc\n'toolame.exe' is not recognized as an internal or external command,\n"
+                          "operable program or batch file.\n");
+}
+
+}  // namespace
+}  // namespace cadenzor::cmd
