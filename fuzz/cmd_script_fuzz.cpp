@@ -30,7 +30,8 @@ public:
 
     // The commands of a pipeline run here one after another, reading and
     // writing nothing.
-    pid_t StartChild(StdHandles, const std::vector<int>&, const std::function<int(StdHandles)>& run) override {
+    pid_t StartChild(StdHandles, const std::vector<int>&,
+                     const std::function<int(StdHandles)>& run) override {
         return Finish(run(StdHandles{null_, null_, null_}));
     }
 
@@ -68,13 +69,15 @@ private:
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
     static const int startFolder = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    static const char* const environment[] = {"PATH=/usr/bin:/bin", "HOME=/nonexistent", "X=%&|<>\"^", nullptr};
+    static const char* const environment[] = {"PATH=/usr/bin:/bin", "HOME=/nonexistent", "X=%&|<>\"^",
+                                              nullptr};
     if (null < 0 || startFolder < 0) std::abort();
 
     StubMachine machine(null);
     {
         Interpreter interpreter(Environment::FromPosix(environment), StdHandles{null, null, null}, machine);
-        interpreter.RunScript(std::string(reinterpret_cast<const char*>(data), size), {"fuzz.bat", "a b", "\"c\""});
+        interpreter.RunScript(std::string(reinterpret_cast<const char*>(data), size),
+                              {"fuzz.bat", "a b", "\"c\""});
     }
     if (fchdir(startFolder) != 0) std::abort();
     if (!machine.AllWaitedFor()) std::abort();

@@ -54,7 +54,8 @@ enum class Reading { Path, Switches, Refused };
 // ("/q", "/Q/F", "/a:-r") when it begins with one, or else is a POSIX path
 // with a folder in it (/tmp/a.wav). Anything else that begins with "/" is
 // refused, so that a mistyped switch never turns into a file name.
-Reading ReadSwitches(const BuiltinArgument& argument, DeleteSwitches& switches, ShellState& state, StdHandles io) {
+Reading ReadSwitches(const BuiltinArgument& argument, DeleteSwitches& switches, ShellState& state,
+                     StdHandles io) {
     const std::string& text = argument.text;
     if (argument.quoted || text.size() < 2 || text[0] != '/') return Reading::Path;
     const std::vector<std::string_view> chunks = Chunks(text);
@@ -70,7 +71,8 @@ Reading ReadSwitches(const BuiltinArgument& argument, DeleteSwitches& switches, 
         // attributes, would reach files the script does not name here.
         const bool attributes = letter == 'a' && chunk.find_first_not_of(":", 1) != std::string_view::npos;
         if (letter == 's' || attributes) {
-            Fail(state, io, "The switch /" + std::string(chunk) + " of del is not supported; nothing was deleted.");
+            Fail(state, io,
+                 "The switch /" + std::string(chunk) + " of del is not supported; nothing was deleted.");
             return Reading::Refused;
         }
         switches.prompt = switches.prompt || letter == 'p';
@@ -126,7 +128,8 @@ Outcome Delete(ShellState& state, std::string_view arguments, StdHandles io) {
     if (names.empty()) return Fail(state, io, kSyntaxIncorrect);
     for (const std::string& name : names) {
         const std::string path = PathForCommand(name);
-        const std::vector<std::string> found = path.empty() ? std::vector<std::string>{} : ExistingPaths(path);
+        const std::vector<std::string> found =
+            path.empty() ? std::vector<std::string>{} : ExistingPaths(path);
         if (found.empty()) {
             Fail(state, io, "Could Not Find " + (path.empty() ? name : AbsoluteWindowsPath(path)));
             continue;

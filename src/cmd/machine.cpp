@@ -56,7 +56,9 @@ public:
 
     int Wait(pid_t pid) override { return WaitForExit(pid); }
 
-    int OpenFile(const std::string& path, int flags) override { return open(path.c_str(), flags | O_CLOEXEC, 0666); }
+    int OpenFile(const std::string& path, int flags) override {
+        return open(path.c_str(), flags | O_CLOEXEC, 0666);
+    }
 
     bool RemoveFile(const std::string& path) override { return std::remove(path.c_str()) == 0; }
 

@@ -15,9 +15,12 @@ namespace {
 
 int OpenFlags(RedirectKind kind) {
     switch (kind) {
-        case RedirectKind::Read: return O_RDONLY;
-        case RedirectKind::Append: return O_WRONLY | O_CREAT | O_APPEND;
-        default: return O_WRONLY | O_CREAT | O_TRUNC;
+        case RedirectKind::Read:
+            return O_RDONLY;
+        case RedirectKind::Append:
+            return O_WRONLY | O_CREAT | O_APPEND;
+        default:
+            return O_WRONLY | O_CREAT | O_TRUNC;
     }
 }
 

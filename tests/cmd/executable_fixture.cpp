@@ -22,14 +22,13 @@ void ExecutableTest::SetUp() {
     fs::create_directories(folder_);
 }
 
-void ExecutableTest::TearDown() {
-    fs::remove_all(folder_);
-}
+void ExecutableTest::TearDown() { fs::remove_all(folder_); }
 
 void ExecutableTest::Write(const std::string& name, const std::string& text, bool executable) {
     fs::create_directories((folder_ / name).parent_path());
     std::ofstream(folder_ / name, std::ios::binary) << text;
-    if (executable) fs::permissions(folder_ / name, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    if (executable)
+        fs::permissions(folder_ / name, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
 }
 
 bool ExecutableTest::Exists(const std::string& name) const {
@@ -47,9 +46,7 @@ std::string ExecutableTest::WindowsPath(const std::string& name) const {
     return posix::ToWindowsPath((folder_ / name).string());
 }
 
-std::string ExecutableTest::WindowsFolder() const {
-    return posix::ToWindowsPath(folder_.string());
-}
+std::string ExecutableTest::WindowsFolder() const { return posix::ToWindowsPath(folder_.string()); }
 
 Finished ExecutableTest::Start(const std::vector<std::string>& arguments, const std::string& stdinText,
                                const std::string& executable) {

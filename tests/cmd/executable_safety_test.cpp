@@ -14,7 +14,8 @@ namespace fs = std::filesystem;
 using testing_support::ExecutableTest;
 using testing_support::Finished;
 
-const std::string kNotRecognised = "' is not recognized as an internal or external command,\noperable program or batch file.\n";
+const std::string kNotRecognised =
+    "' is not recognized as an internal or external command,\noperable program or batch file.\n";
 
 std::set<std::string> FilesIn(const fs::path& folder) {
     std::set<std::string> names;
@@ -34,10 +35,12 @@ TEST_F(ExecutableTest, BareNamesComeFromItsOwnFolderAndPathNeverTheCurrentOne) {
     for (const char* name : {"album/printf", "album/printf.exe", "album/beside", "album/onlyhere"}) {
         Write(name, planted, true);
     }
-    Write("go.bat", "@echo off\r\ncd \"" + WindowsPath("album") +
-                        "\"\r\nprintf \"%%s\\n\" bare\r\nprintf.exe \"%%s\\n\" exe\r\n\"printf\" \"%%s\\n\" quoted\r\n"
-                        "beside.exe\r\nonlyhere\r\necho %errorlevel%\r\n");
-    const Finished run = Start({(folder_ / "go.bat").string()}, {}, (folder_ / "app" / "cadenzor-cmd").string());
+    Write("go.bat",
+          "@echo off\r\ncd \"" + WindowsPath("album") +
+              "\"\r\nprintf \"%%s\\n\" bare\r\nprintf.exe \"%%s\\n\" exe\r\n\"printf\" \"%%s\\n\" quoted\r\n"
+              "beside.exe\r\nonlyhere\r\necho %errorlevel%\r\n");
+    const Finished run =
+        Start({(folder_ / "go.bat").string()}, {}, (folder_ / "app" / "cadenzor-cmd").string());
     EXPECT_EQ(run.output, "bare\nexe\nquoted\nbeside ran\n'onlyhere" + kNotRecognised + "9009\n");
     EXPECT_FALSE(Exists("planted.txt"));
 }
@@ -49,7 +52,8 @@ TEST_F(ExecutableTest, DeeplyNestedIfNeitherCrashesNorStops) {
     for (int i = 0; i < 100000; ++i) deep += "if 1==1 ";
     std::string tooLong;
     while (tooLong.size() <= kMaxLineLength) tooLong += "if 1==1 ";
-    Write("deep.bat", "@echo off\r\n" + deep + "echo deep\r\n" + tooLong + "echo long\r\necho next %errorlevel%\r\n");
+    Write("deep.bat",
+          "@echo off\r\n" + deep + "echo deep\r\n" + tooLong + "echo long\r\necho next %errorlevel%\r\n");
     const Finished run = Start({(folder_ / "deep.bat").string()});
     EXPECT_EQ(run.output, "deep\nThe input line is too long.\nnext 1\n");
     EXPECT_EQ(run.status, 1);
@@ -107,18 +111,19 @@ TEST_F(ExecutableTest, DelSwitchesAreNeverFileNames) {
     fs::permissions(folder_ / "readonly", fs::perms::owner_read);
     Write("forced", "");
     fs::permissions(folder_ / "forced", fs::perms::owner_read);
-    Write("go.bat", "@echo off\r\ncd \"" + WindowsFolder() + "\"\r\n"
-                    "del /q x\r\n"
-                    "del /Q/F y\r\n"
-                    "del /s keep\r\n"
-                    "del /x keep\r\n"
-                    "del keep /a:h\r\n"
-                    "del /q/z kept\r\n"
-                    "echo %errorlevel%\r\n"
-                    "del readonly\r\n"
-                    "del /f forced\r\n"
-                    "del /p asked\r\n"
-                    "del sub\\*\r\n");
+    Write("go.bat", "@echo off\r\ncd \"" + WindowsFolder() +
+                        "\"\r\n"
+                        "del /q x\r\n"
+                        "del /Q/F y\r\n"
+                        "del /s keep\r\n"
+                        "del /x keep\r\n"
+                        "del keep /a:h\r\n"
+                        "del /q/z kept\r\n"
+                        "echo %errorlevel%\r\n"
+                        "del readonly\r\n"
+                        "del /f forced\r\n"
+                        "del /p asked\r\n"
+                        "del sub\\*\r\n");
     const Finished run = Start({(folder_ / "go.bat").string()}, "y\n");
     EXPECT_EQ(run.output,
               "The switch /s of del is not supported; nothing was deleted.\n"
@@ -127,8 +132,10 @@ TEST_F(ExecutableTest, DelSwitchesAreNeverFileNames) {
               "Invalid switch - /q/z\n"
               "1\n"
               "Access is denied.\n" +
-                  WindowsPath("asked") + ", Delete (Y/N)? " + WindowsPath("sub/*") + ", Are you sure (Y/N)? ");
-    EXPECT_EQ(FilesIn(folder_), (std::set<std::string>{"go.bat", "q", "Q", "f", "s", "keep", "kept", "readonly", "sub"}));
+                  WindowsPath("asked") + ", Delete (Y/N)? " + WindowsPath("sub/*") +
+                  ", Are you sure (Y/N)? ");
+    EXPECT_EQ(FilesIn(folder_),
+              (std::set<std::string>{"go.bat", "q", "Q", "f", "s", "keep", "kept", "readonly", "sub"}));
     EXPECT_TRUE(Exists("sub/a.tmp"));
 }
 

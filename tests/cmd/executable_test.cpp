@@ -59,7 +59,8 @@ TEST_F(ExecutableTest, ABatchFileHandsOverToAnotherOne) {
 TEST_F(ExecutableTest, AScriptThatNamesItselfStartsOverInTheSameProcess) {
     const int rounds = kMaxBatchNesting * 2;
     Write("self.bat", "@echo off\r\nset n=%n%x\r\nsh -c \"echo $PPID\" >>\"" + WindowsPath("pids.txt") +
-                          "\"\r\nif not \"%n%\"==\"" + std::string(rounds, 'x') + "\" %0 round\r\necho done %1\r\n");
+                          "\"\r\nif not \"%n%\"==\"" + std::string(rounds, 'x') +
+                          "\" %0 round\r\necho done %1\r\n");
     const Finished run = Start({(folder_ / "self.bat").string()});
     EXPECT_EQ(run.output, "done round\n");
     const std::vector<std::string> pids = LinesOf(Read("pids.txt"));
@@ -72,11 +73,12 @@ TEST_F(ExecutableTest, AScriptThatNamesItselfStartsOverInTheSameProcess) {
 // part of the script itself.
 TEST_F(ExecutableTest, CallComesBackAndRunsLabels) {
     Write("last.bat", "@echo off\r\necho last\r\nexit /b 3\r\n");
-    Write("inner.bat", "@echo off\r\necho inner %1 %2\r\n\"" + WindowsPath("last.bat") +
-                           "\"\r\necho not reached\r\n");
+    Write("inner.bat",
+          "@echo off\r\necho inner %1 %2\r\n\"" + WindowsPath("last.bat") + "\"\r\necho not reached\r\n");
     Write("outer.bat", "@echo off\r\ncall \"" + WindowsPath("inner.bat") +
                            "\" one \"two words\"\r\necho back %errorlevel%\r\ncall :sub a >\"" +
-                           WindowsPath("sub.txt") + "\"\r\necho after sub\r\nexit /b\r\n:sub\r\necho in sub %0 %1\r\n"
+                           WindowsPath("sub.txt") +
+                           "\"\r\necho after sub\r\nexit /b\r\n:sub\r\necho in sub %0 %1\r\n"
                            "goto :eof\r\n");
     const Finished run = Start({(folder_ / "outer.bat").string()});
     EXPECT_EQ(run.output, "inner one \"two words\"\nlast\nback 3\nafter sub\n");
@@ -98,14 +100,16 @@ TEST_F(ExecutableTest, EndlessNestingStopsWithAMessage) {
     const Finished piped = Start({(folder_ / "piped.bat").string()});
     EXPECT_EQ(Occurrences(piped.output, message), 1u) << piped.output;
     // The first script and each nested one that was allowed to run.
-    EXPECT_EQ(Occurrences(piped.output, "level\n"), static_cast<std::size_t>(kMaxBatchNesting + 1)) << piped.output;
+    EXPECT_EQ(Occurrences(piped.output, "level\n"), static_cast<std::size_t>(kMaxBatchNesting + 1))
+        << piped.output;
 }
 
 // The help script's form: a program's help piped into more.
 TEST_F(ExecutableTest, RunsAHelpScriptPipedIntoMore) {
     Write("help.bat", "@echo off\r\nZ:\r\ncd \"" + WindowsFolder() +
                           "\"\r\n\"printf.exe\" \"usage: %%s\\n\" -h | more\r\necho.\r\npause\r\n");
-    EXPECT_EQ(Start({(folder_ / "help.bat").string()}).output, "usage: -h\n\nPress any key to continue . . . \n");
+    EXPECT_EQ(Start({(folder_ / "help.bat").string()}).output,
+              "usage: -h\n\nPress any key to continue . . . \n");
 }
 
 }  // namespace
