@@ -2,7 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QFileSystemModel>
+#include <QListView>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <filesystem>
+#include <set>
+
 #include "dialogs/dialog_fixture.h"
+#include "dialogs/locations_dialog.h"
+#include "mainwindow/file_list_sources.h"
+#include "platform/qt/open_file_dialog.h"
 
 namespace cadenzor {
 namespace {
@@ -80,6 +92,61 @@ TEST_F(DialogSeamsTest, BrowsedFoldersThatCannotBePassedOnAreRefused) {
         ASSERT_EQ(DialogSeams::Messages().size(), 1u);
         EXPECT_EQ(DialogSeams::Messages()[0].icon, MessageIcon::Information);
     }
+}
+
+// What the open-file dialog lists in a folder, with the caller's filter
+// and the filter at `index` picked from its list as the user picks it.
+std::set<std::string> Listed(const std::vector<std::string>& filter, int index, const std::string& folder,
+                             const std::set<std::string>& expected) {
+    const std::unique_ptr<QFileDialog> dialog = MakeOpenFileDialog(nullptr, filter);
+    auto* files = dialog->findChild<QFileSystemModel*>();
+    auto* view = dialog->findChild<QListView*>(QStringLiteral("listView"));
+    auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    if (!files || !view || !types) return {"(not Qt's own dialog)"};
+    QSignalSpy loaded(files, &QFileSystemModel::directoryLoaded);
+    dialog->setDirectory(FromAnsi(folder));
+    loaded.wait(5000);
+    for (int step = 0; step < index; ++step) QTest::keyClick(types, Qt::Key_Down);
+    EXPECT_EQ(types->currentIndex(), index);
+    // The list follows a new filter once the event loop has run.
+    std::set<std::string> names;
+    for (int round = 0; round < 200 && names != expected; ++round) {
+        QTest::qWait(10);
+        names.clear();
+        const QModelIndex root = view->rootIndex();
+        for (int row = 0; row < view->model()->rowCount(root); ++row)
+            names.insert(ToAnsi(view->model()->index(row, 0, root).data().toString()));
+    }
+    return names;
+}
+
+// The filters mean what they mean on Windows: "All files (*.*)" lists every
+// name, dot or not; the program filter lists the files that may be run,
+// since POSIX programs carry no ".exe".
+TEST_F(DialogSeamsTest, OpenDialogFiltersListWhatWindowsWouldOffer) {
+    app.MakeFolder("pick/sub");
+    for (const char* name : {"song", "lame", "a.wav", "notes.txt", "prog.exe"}) app.Write(std::string("pick/") + name, "");
+    std::filesystem::permissions(app.Posix("pick/lame"), std::filesystem::perms::owner_all);
+
+    LocationsDialog locations;
+    locations.findChild<QPushButton*>(QStringLiteral("cmdlame"))->click();  // answered: cancelled
+    const std::vector<std::string> programFilter = DialogSeams::LastOpenFilter();
+    const std::vector<std::string> addFilesFilter = SplitDialogFilter(AddFilesFilter());
+    const std::set<std::string> every = {"song", "lame", "a.wav", "notes.txt", "prog.exe", "sub"};
+    struct Case {
+        const std::vector<std::string>& filter;
+        int index;
+        std::set<std::string> listed;
+    };
+    const Case cases[] = {
+        {addFilesFilter, 18, every},                 // All files (*.*)
+        {addFilesFilter, 1, {"a.wav", "sub"}},       // WAVE files (*.wav)
+        {programFilter, 0, {"sub"}},                 // lame.exe
+        {programFilter, 1, {"lame", "sub"}},         // Executable files (*.exe)
+        {programFilter, 2, every},                   // All files (*.*)
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Listed(c.filter, c.index, app.Posix("pick"), c.listed), c.listed) << c.filter[2 * c.index];
 }
 
 TEST_F(DialogSeamsTest, MessagesAreRecorded) {

@@ -108,9 +108,13 @@ TEST_F(StoredFormTest, SavesEachKindsValueInTwipsAndWords) {
     form.list->setColumnWidth(0, 321);
     form.list->setColumnWidth(1, 40);
     SaveFormState(form);
+    // The outer rectangle, the frame the platform gives the window included.
+    const QRect outer = form.frameGeometry();
     const std::string expected =
-        "[Form "
-        "Data]\r\nfrmTest.Left=1500\r\nfrmTest.Top=1200\r\nfrmTest.Height=4500\r\nfrmTest.Width=6000\r\n"
+        "[Form Data]\r\nfrmTest.Left=" + std::to_string(outer.x() * 15) +
+        "\r\nfrmTest.Top=" + std::to_string(outer.y() * 15) +
+        "\r\nfrmTest.Height=" + std::to_string(outer.height() * 15) +
+        "\r\nfrmTest.Width=" + std::to_string(outer.width() * 15) + "\r\n"
         "frmTest.Tag=\r\nfrmTest.WindowState=\r\n"
         "[Control Data]\r\nfrmTest.lvMp3.ColumnHeader.Item(1).Width=4815\r\n"
         "frmTest.lvMp3.ColumnHeader.Item(2).Width=600\r\n"

@@ -11,9 +11,11 @@
 #include <QVariant>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/qt/ansi_text.h"
+#include "platform/qt/window_frame.h"
 #include "settings/form_state.h"
 
 namespace cadenzor {
@@ -162,19 +164,29 @@ public:
 
     std::string Name() const override { return ToAnsi(form_.FormName()); }
 
-    double Left() const override { return ToTwips(widget_->frameGeometry().x()); }
-    double Top() const override { return ToTwips(widget_->frameGeometry().y()); }
-    double Width() const override { return ToTwips(widget_->frameGeometry().width()); }
-    double Height() const override { return ToTwips(widget_->frameGeometry().height()); }
-    void SetLeft(double twips) override { widget_->move(ToPixels(twips), widget_->frameGeometry().y()); }
-    void SetTop(double twips) override { widget_->move(widget_->frameGeometry().x(), ToPixels(twips)); }
+    double Left() const override { return ToTwips(Outer().x()); }
+    double Top() const override { return ToTwips(Outer().y()); }
+    double Width() const override { return ToTwips(Outer().width()); }
+    double Height() const override { return ToTwips(Outer().height()); }
+    void SetLeft(double twips) override {
+        QRect outer = Outer();
+        outer.moveLeft(ToPixels(twips));
+        SetOuter(outer);
+    }
+    void SetTop(double twips) override {
+        QRect outer = Outer();
+        outer.moveTop(ToPixels(twips));
+        SetOuter(outer);
+    }
     void SetWidth(double twips) override {
-        const int frame = widget_->frameGeometry().width() - widget_->width();
-        widget_->resize(std::max(0, ToPixels(twips) - frame), widget_->height());
+        QRect outer = Outer();
+        outer.setWidth(ToPixels(twips));
+        SetOuter(outer);
     }
     void SetHeight(double twips) override {
-        const int frame = widget_->frameGeometry().height() - widget_->height();
-        widget_->resize(widget_->width(), std::max(0, ToPixels(twips) - frame));
+        QRect outer = Outer();
+        outer.setHeight(ToPixels(twips));
+        SetOuter(outer);
     }
 
     FormWindowState WindowState() const override {
@@ -194,8 +206,23 @@ public:
     }
 
 private:
+    // The stored place and size are the outer rectangle, frame included.
+    // The frame is asked for, not taken from frameGeometry(), which is the
+    // bare client area until the window manager has framed a new window.
+    QMargins Frame() const {
+        if (!frame_) frame_ = FrameMargins(*widget_);
+        return *frame_;
+    }
+    QRect Outer() const { return widget_->geometry().marginsAdded(Frame()); }
+    void SetOuter(const QRect& outer) {
+        QRect client = outer.marginsRemoved(Frame());
+        client.setSize(client.size().expandedTo(QSize(0, 0)));
+        widget_->setGeometry(client);
+    }
+
     StoredForm& form_;
     QWidget* widget_;
+    mutable std::optional<QMargins> frame_;
     std::vector<std::unique_ptr<QtControl>> controls_;
 };
 
