@@ -10,6 +10,8 @@ cmake -S "$top" -B "$top/build/test" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCADENZO
 cmake --build "$top/build/test" -j "$jobs"
 ctest --test-dir "$top/build/test" --output-on-failure -j "$jobs"
 
+bash "$top/scripts/test-package.sh"
+
 echo "== Windows build and tests under Wine"
 bash "$top/scripts/test-windows.sh"
 
