@@ -16,6 +16,8 @@
 #include "mainwindow/top_most.h"
 #include "platform/qt/ansi_text.h"
 #include "platform/qt/dialog_seams.h"
+#include "settings/form_state.h"
+#include "settings/settings_file.h"
 
 namespace cadenzor {
 namespace {
@@ -33,6 +35,27 @@ std::string BrowseFilter(std::string_view program) {
     const std::string file(program);
     return file + '\0' + file + '\0' + "Executable files (*.exe)"s + '\0' + "*.exe"s + '\0' +
            "All files (*.*)"s + '\0' + "*.*"s;
+}
+
+// A tool whose box the settings file holds nothing for (a first start, or
+// Locations never confirmed with OK) is offered only when its program is
+// there to run, so that the codec list holds the installed tools. A value
+// in the file is followed as it stands, also by the QuickTime box coupled
+// to it: so a box is only ever unticked here.
+void OfferInstalledTools(LocationsDialog& dialog) {
+    Platform& platform = CurrentPlatform();
+    std::vector<ProfileKey> keys;
+    for (const ToolEntry& tool : Catalogue()) {
+        keys.push_back({std::string(kControlDataSection), "frmLocations." + AvailabilityBoxName(tool) + ".Value"});
+    }
+    const std::vector<std::string> stored = ReadSettings(platform, keys);
+    std::size_t i = 0;
+    for (const ToolEntry& tool : Catalogue()) {
+        if (!stored[i++].empty()) continue;
+        if (!platform.ProgramInstalled(ToAnsi(dialog.PathBox(tool.key)->text()))) {
+            dialog.AvailabilityBox(tool.key)->setChecked(false);
+        }
+    }
 }
 
 }  // namespace
@@ -80,9 +103,10 @@ LocationsDialog::LocationsDialog(QWidget* parent) : QDialog(parent) {
 
     CoupleQuickTime();
 
-    // Creation, in order: restore, inherit "On top", the fixed size again,
-    // the first tab.
+    // Creation, in order: restore (and offer what is installed), inherit
+    // "On top", the fixed size again, the first tab.
     RestoreFormState(*this);
+    OfferInstalledTools(*this);
     if (MainWindowLink* link = CurrentMainWindowLink(); link && link->OnTop()) SetTopMost(*this, true);
     FixClientSizeTwips(this, kClientWidth, kClientHeight);
     ShowTab(1);

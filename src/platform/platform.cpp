@@ -41,6 +41,8 @@ std::string Platform::InstalledProgramFolder() {
     return FromNativePath(CADENZOR_INSTALLED_PROGRAM_FOLDER);
 }
 
+bool Platform::ProgramInstalled(const std::string&) { return true; }
+
 std::vector<std::string> Platform::GetPrivateProfileStrings(const std::vector<ProfileKey>& keys,
                                                             std::size_t bufferSize,
                                                             const std::string& file) {

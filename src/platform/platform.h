@@ -112,6 +112,11 @@ public:
     virtual std::string UserDataFolder() = 0;
     // Whether this process may make files in an existing folder.
     virtual bool CanWriteFolder(const std::string& folder) = 0;
+    // Whether the program a path box names (a bare file name or a path) is
+    // there to run. On POSIX: beside the executable, under Debian's name for
+    // it, or on PATH. Windows offers every tool, as its Locations dialog
+    // always did, so there it is always so.
+    virtual bool ProgramInstalled(const std::string& programFile);
 
     // Between the toolkit's native paths (file dialogs, drops) and the
     // Windows form the rest of the system holds. Identity on Windows apart

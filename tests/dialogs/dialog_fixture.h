@@ -39,8 +39,13 @@ public:
     VersionInfo version;  // not ok: no Windows version, all facts false
     std::vector<StartedScript> started;
     std::vector<std::string> opened;
+    // Off: the programs found beside appFolder and on PATH, as on a real start.
+    bool everyProgramInstalled = true;
 
     std::string ExecutableFolder() override { return appFolder; }
+    bool ProgramInstalled(const std::string& programFile) override {
+        return everyProgramInstalled || PosixPlatform::ProgramInstalled(programFile);
+    }
     std::string GetTempPath() override { return tempFolder; }
     VersionInfo GetVersion() override { return version; }
     bool ShellOpen(const std::string& target) override {

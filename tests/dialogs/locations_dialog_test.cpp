@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include <QCheckBox>
 #include <QFrame>
 #include <QLineEdit>
@@ -53,6 +56,33 @@ TEST_F(LocationsTest, FirstStartOffersEveryToolWithItsDefaultProgram) {
     StartMain();
     EXPECT_EQ(main.Entries().size(), 35u);
     EXPECT_EQ(main.SelectedCodecName(), "BladeEnc");
+}
+
+// A first start offers only the tools whose programs are installed: here
+// lame and flac on PATH, and the tagger (cadenzor-tag) beside the executable.
+// An availability box the settings file holds a value for follows it.
+TEST_F(LocationsTest, AFreshStartOffersOnlyTheInstalledTools) {
+    platform.everyProgramInstalled = false;
+    app.MakeFolder("bin");
+    for (const std::string program : {"lame", "flac"}) {
+        std::filesystem::create_symlink("/usr/bin/" + program, app.Posix("bin/" + program));
+    }
+    app.Write("cadenzor-tag", "#!/bin/sh\n");
+    std::filesystem::permissions(app.Posix("cadenzor-tag"), std::filesystem::perms::owner_all);
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", app.Posix("bin").c_str(), 1);
+
+    StartMain();
+    EXPECT_EQ(main.Entries(), (std::vector<std::string>{"LAME", "FLAC", "Tag"}));
+    EXPECT_EQ(main.SelectedCodecName(), "LAME");
+    UnloadLocations();
+    FlushDeletes();
+
+    WriteIni(CrLfLines({"[Control Data]", "frmLocations.chklame.Value=0", "frmLocations.chkmac.Value=1"}));
+    main.ClearCodecList();
+    main.FillCodecList();
+    EXPECT_EQ(main.Entries(), (std::vector<std::string>{"FLAC", "Monkey's Audio", "Tag"}));
+    setenv("PATH", oldPath.c_str(), 1);
 }
 
 TEST_F(LocationsTest, RowsAreNamedAndPlacedOnTheirTabs) {

@@ -43,6 +43,8 @@ public:
 
     std::string ExecutableFolder() override { return appFolder; }
     std::string GetTempPath() override { return tempPath ? *tempPath : PosixPlatform::GetTempPath(); }
+    // Every tool offered on a first start, whatever this machine has installed.
+    bool ProgramInstalled(const std::string&) override { return true; }
     bool StartScript(const std::string& scriptPath, bool idle) override {
         started.push_back({scriptPath, idle, false});
         return startSucceeds;

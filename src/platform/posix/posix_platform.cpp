@@ -2,11 +2,13 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/posix/debian_programs.h"
 #include "platform/posix/detached_process.h"
 #include "platform/posix/posix_files.h"
 #include "platform/posix/profile_file.h"
@@ -174,6 +176,11 @@ std::string PosixPlatform::ExecutableFolder() {
 std::string PosixPlatform::UserDataFolder() {
     const std::string config = posix::ConfigFolder();
     return config.empty() ? config : posix::ToWindowsPath(config + "/Cadenzor");
+}
+
+bool PosixPlatform::ProgramInstalled(const std::string& programFile) {
+    const char* path = std::getenv("PATH");
+    return posix::FindInstalledProgram(programFile, ExecutableFolder(), path ? path : "").has_value();
 }
 
 bool PosixPlatform::CanWriteFolder(const std::string& folder) {

@@ -49,6 +49,7 @@ public:
     // $XDG_CONFIG_HOME/Cadenzor, by default ~/.config/Cadenzor.
     std::string UserDataFolder() override;
     bool CanWriteFolder(const std::string& folder) override;
+    bool ProgramInstalled(const std::string& programFile) override;
 
     std::string FromNativePath(const std::string& nativePath) override;
     std::string ToNativePath(const std::string& windowsPath) override;
