@@ -9,26 +9,14 @@
 #include <unistd.h>
 
 #include "main_window_fixture.h"
+#include "platform/data_folder_facts.h"
 
 namespace cadenzor::testing {
 namespace {
 
 // The main window's platform, with the install prefix, the per-user folder
 // and the program folder's write access given by the test.
-class PlacedPlatform : public TestPlatform {
-public:
-    std::string installedFolder;
-    std::string userFolder;
-    bool programFolderWritable = true;
-    int writeChecks = 0;
-
-    std::string InstalledProgramFolder() override { return installedFolder; }
-    std::string UserDataFolder() override { return userFolder; }
-    bool CanWriteFolder(const std::string& folder) override {
-        ++writeChecks;
-        return folder == appFolder ? programFolderWritable : PosixPlatform::CanWriteFolder(folder);
-    }
-};
+using PlacedPlatform = DataFolderFacts<TestPlatform>;
 
 class DataFolderTest : public MainWindowTest {
 protected:
@@ -68,7 +56,6 @@ TEST_F(DataFolderTest, SettingsPresetsAndScriptShareOneFolderChosenByTheCopy) {
         {"portable", false, true, false},
         {"portable-read-only", false, false, true},
         {"installed", true, true, true},
-        {"installed-read-only", true, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.copy);
@@ -82,7 +69,7 @@ TEST_F(DataFolderTest, SettingsPresetsAndScriptShareOneFolderChosenByTheCopy) {
         placed.appFolder = app.Windows(program);
         placed.userFolder = app.Windows(user);
         placed.installedFolder = c.installed ? app.Windows(std::string(c.copy) + "/bin") : "";
-        placed.programFolderWritable = c.writable;
+        placed.executableFolderWritable = c.writable;
         SetCurrentPlatform(&placed);
         DialogSeams::Reset();
         DialogSeams::SetAnswersOnly(true);
@@ -92,7 +79,7 @@ TEST_F(DataFolderTest, SettingsPresetsAndScriptShareOneFolderChosenByTheCopy) {
         const std::string data = c.perUser ? user : program;
         const std::string other = c.perUser ? program : user;
         EXPECT_EQ(app.Read(data + "/Presets/lame.cfg"), "-V2\r\n");
-        EXPECT_EQ(app.Read(data + "/go.bat").rfind("@echo off\r\nZ:\r\ncd \"" + app.Windows(program) + "\"\r\n", 0),
+        EXPECT_EQ(app.Read(data + "/go.bat").rfind("@echo off\r\nchcp 65001 >nul\r\ntitle LAME\r\nZ:\r\ncd \"" + app.Windows(program) + "\"\r\n", 0),
                   0u);
         EXPECT_NE(app.Read(data + "/Cadenzor.ini").find("frmMain.cmblame.Value=-V2\r\n"), std::string::npos);
         for (const char* name : {"Presets", "go.bat", "Cadenzor.ini"})

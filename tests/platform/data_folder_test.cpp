@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 
 #include "platform/posix/posix_platform.h"
+#include "platform/data_folder_facts.h"
 #include "platform/temp_folder.h"
 #include "platform/unprivileged.h"
 
@@ -48,19 +49,7 @@ public:
 };
 
 // The rule alone: every fact given.
-class FactsPlatform : public PlacedPlatform {
-public:
-    std::string installedFolder;
-    std::string userFolder;
-    bool writable = true;
-    int writeChecks = 0;
-    std::string InstalledProgramFolder() override { return installedFolder; }
-    std::string UserDataFolder() override { return userFolder; }
-    bool CanWriteFolder(const std::string&) override {
-        ++writeChecks;
-        return writable;
-    }
-};
+using FactsPlatform = DataFolderFacts<PlacedPlatform>;
 
 TEST(DataFolder, InstalledOrUnwritableCopiesUseTheUserFolder) {
     struct Case {
@@ -88,7 +77,7 @@ TEST(DataFolder, InstalledOrUnwritableCopiesUseTheUserFolder) {
         platform.programFolder = temp.Windows("usr/bin");
         platform.installedFolder = c.installed ? temp.Windows("bin") : temp.Windows("usr/local/bin");
         platform.userFolder = c.userKnown ? temp.Windows("home/.config/Cadenzor") : "";
-        platform.writable = c.writable;
+        platform.executableFolderWritable = c.writable;
         const std::string expected = c.perUser ? platform.userFolder : platform.programFolder;
         EXPECT_EQ(platform.DataFolder(), expected);
         // Made at once, its missing parents too; nothing is made for a
@@ -104,7 +93,7 @@ TEST(DataFolder, DecidedOnceForTheRun) {
     platform.userFolder = temp.Windows("user");
     EXPECT_EQ(platform.DataFolder(), temp.Windows());
     // The folder turning read-only later does not part the files.
-    platform.writable = false;
+    platform.executableFolderWritable = false;
     EXPECT_EQ(platform.DataFolder(), temp.Windows());
     EXPECT_EQ(platform.writeChecks, 1);
 }
