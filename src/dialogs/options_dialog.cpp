@@ -131,6 +131,8 @@ void OptionsDialog::BuildTagger() {
     cmbGenre = Make<QComboBox>(tagger_, "cmbGenre");
     cmbGenre->setEditable(true);
     cmbGenre->setInsertPolicy(QComboBox::NoInsert);
+    // Any text may be typed; the list only offers names and completes none.
+    cmbGenre->setCompleter(nullptr);
     for (std::string_view genre : GenreList()) cmbGenre->addItem(FromAnsi(std::string(genre)));
     cmbGenre->setEditText(QString());
     PlaceTwips(cmbGenre, 2400, 2300, 2055, 315);

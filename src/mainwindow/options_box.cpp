@@ -13,6 +13,9 @@ OptionsBox::OptionsBox(QWidget* parent) : QComboBox(parent) {
     // drop-down list, which setEditable does at once; 34 boxes at start-up
     // make that noticeable. The list gets its editable look when first shown.
     setLineEdit(new QLineEdit(this));
+    // The text is the options line as typed: no completion from the presets,
+    // which would turn "-V" into a preset or count Enter as a pick.
+    setCompleter(nullptr);
     setFocusPolicy(Qt::WheelFocus);
     setInsertPolicy(QComboBox::NoInsert);
     setDuplicatesEnabled(true);

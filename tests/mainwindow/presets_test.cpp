@@ -1,6 +1,7 @@
 // The "+" and "-" buttons against the bytes of the preset files, and the
 // preset file text itself.
 
+#include <QTest>
 #include <filesystem>
 
 #include "main_window_fixture.h"
@@ -98,6 +99,29 @@ TEST_F(PresetsTest, TypingOverAPickedEntryForgetsThePick) {
     Click("cmd_RmvPreset");
     EXPECT_EQ(box->count(), 2);
     EXPECT_EQ(app.Read("Presets/flac.cfg"), "-8\r\n-5\r\n");
+}
+
+// Typed text is the options line as typed: it is not completed from the
+// presets (in any case), Enter does not pick the preset it resembles, and
+// leaving the box keeps it.
+TEST_F(PresetsTest, TypedTextIsNeitherCompletedNorPicked) {
+    const char* presets = "-V2 --vbr-new\r\n-B 320\r\n";
+    OptionsBox* box = StartWithPresets("lame.cfg", presets, "LAME", "cmblame");
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    for (const char* typed : {"-V", "-b", "-V2 --vbr-new"}) {
+        box->setFocus();
+        box->clearEditText();
+        QTest::keyClicks(box->lineEdit(), QString::fromLatin1(typed));
+        EXPECT_EQ(ToAnsi(box->currentText()), typed);
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+        EXPECT_EQ(ToAnsi(box->currentText()), typed);
+        EXPECT_EQ(box->PickedIndex(), -1) << typed;
+        Click("cmd_RmvPreset");
+        EXPECT_EQ(app.Read("Presets/lame.cfg"), presets) << typed;
+        Find<QLineEdit>("txtPath")->setFocus();
+        EXPECT_EQ(ToAnsi(box->currentText()), typed);
+    }
 }
 
 TEST_F(PresetsTest, BothPsytelCodecsShareOneFile) {
