@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFont>
 #include <QHeaderView>
 #include <QResizeEvent>
@@ -17,6 +18,7 @@
 #include "mainwindow/main_window_design.h"
 #include "mainwindow/options_box.h"
 #include "mainwindow/push_check_box.h"
+#include "mainwindow/tab_order.h"
 #include "mainwindow/top_most.h"
 #include "mainwindow/twips.h"
 #include "mainwindow/window_layout.h"
@@ -80,6 +82,14 @@ void PlaceControl(QWidget& control, int left, int top, int width, int height) {
     control.setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
 }
 
+// Whether the user moved the focus to a control, by a click or by Tab, as
+// opposed to the window being activated again (after NEncode's own window
+// closes, say) or a program's setFocus.
+bool MovedThereByUser(const QFocusEvent& focus) {
+    const Qt::FocusReason reason = focus.reason();
+    return reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+}
+
 // Names of the boxes whose drop-down list widens to its longest entry.
 constexpr std::string_view kWideDropDownBoxes[] = {"cmblame", "cmbtag"};
 
@@ -96,8 +106,8 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
     BuildControls();
     ConnectHandlers();
     SetMainWindowLink(this);
-    // The native window exists from now on, so the frame it will have is
-    // known when the stored outer size is applied, before it is shown.
+    // The native window exists from now on, so the frame it will have can be
+    // learnt when the stored outer size is applied, before it is shown.
     create();
 }
 
@@ -162,6 +172,10 @@ void frmMain::BuildControls() {
     find(Command1_, "Command1");
     find(cmdAbout_, "cmdAbout");
 
+    QList<QWidget*> controls;
+    for (QObject* control : declaredControls_) controls << static_cast<QWidget*>(control);
+    SetReadingTabOrder(controls);
+
     chkOntop_->setCheckable(true);
     cmbEnc_->setEditable(false);
     for (std::string_view name : kWideDropDownBoxes)
@@ -211,7 +225,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
         if (type == QEvent::FocusIn) txtPath_->selectAll();
     } else if (watched == cmdHelp_) {
         if (pointed) cmdHelp_->setToolTip(FromAnsi(HelpButtonTooltip(SelectedCodecName())));
-    } else if (type == QEvent::FocusIn) {
+    } else if (type == QEvent::FocusIn && MovedThereByUser(*static_cast<QFocusEvent*>(event))) {
         OpenNEncode();
     }
     return QWidget::eventFilter(watched, event);
