@@ -1,7 +1,6 @@
 #include "dialogs/about_box.h"
 
 #include <QBitmap>
-#include <QCloseEvent>
 #include <QCursor>
 #include <QEvent>
 #include <QLabel>
@@ -10,6 +9,7 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include "dialogs/focus_return.h"
 #include "dialogs/main_window_link.h"
 #include "dialogs/twips_place.h"
 #include "mainwindow/top_most.h"
@@ -97,6 +97,7 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     ok_->setDefault(true);
     PlaceTwips(ok_, 501, 1440, 900, 345);
     connect(ok_, &QPushButton::clicked, this, &AboutBox::reject);
+    focusReturn_ = new FocusReturn(this);
 
     // Creation, in order: "On top", centred on the main window, the version.
     MainWindowLink* link = CurrentMainWindowLink();
@@ -137,15 +138,8 @@ bool AboutBox::eventFilter(QObject* watched, QEvent* event) {
 // OK, Enter and Esc close the box and hand the focus back to the file list;
 // the close box only closes it.
 void AboutBox::reject() {
-    const bool byButtonOrKey = !closedByBox_;
-    closedByBox_ = false;
     QDialog::reject();
-    if (MainWindowLink* link = byButtonOrKey ? CurrentMainWindowLink() : nullptr) link->FocusFileList();
-}
-
-void AboutBox::closeEvent(QCloseEvent* event) {
-    closedByBox_ = true;
-    QDialog::closeEvent(event);
+    focusReturn_->AfterReject();
 }
 
 void AboutBox::mouseMoveEvent(QMouseEvent* event) {

@@ -11,6 +11,8 @@ class QPushButton;
 
 namespace cadenzor {
 
+class FocusReturn;
+
 // The maker's web page and e-mail link, opened through the platform's shell.
 inline constexpr const char* kMakerWebPage = "https://cadenzor.example.org/";
 inline constexpr const char* kMakerMailLink = "mailto:cadenzor@example.org";
@@ -32,7 +34,6 @@ public:
     void reject() override;  // Esc closes like OK
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
@@ -40,7 +41,7 @@ private:
     QLabel* descriptions_[4] = {};
     QLabel* version_ = nullptr;
     QPushButton* ok_ = nullptr;
-    bool closedByBox_ = false;
+    FocusReturn* focusReturn_ = nullptr;
 };
 
 }  // namespace cadenzor

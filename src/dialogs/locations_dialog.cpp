@@ -9,6 +9,7 @@
 #include <QTabBar>
 
 #include "dialogs/dialog_settings.h"
+#include "dialogs/focus_return.h"
 #include "dialogs/main_window_link.h"
 #include "dialogs/twips_place.h"
 #include "jobscript/catalogue.h"
@@ -96,10 +97,8 @@ LocationsDialog::LocationsDialog(QWidget* parent) : QDialog(parent) {
     cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
     cancel_->setObjectName(QStringLiteral("cmdCancelLoc"));
     PlaceTwips(cancel_, 5680, 5180, 1215, 375);
-    connect(cancel_, &QPushButton::clicked, this, [this] {
-        reject();
-        if (MainWindowLink* link = CurrentMainWindowLink()) link->FocusFileList();
-    });
+    connect(cancel_, &QPushButton::clicked, this, &LocationsDialog::reject);
+    focusReturn_ = new FocusReturn(this);
 
     CoupleQuickTime();
 
@@ -200,6 +199,7 @@ void LocationsDialog::Confirm() {
 void LocationsDialog::reject() {
     QDialog::reject();
     UnloadLocations();
+    focusReturn_->AfterReject();
 }
 
 }  // namespace cadenzor

@@ -19,6 +19,7 @@ class QTabBar;
 
 namespace cadenzor {
 
+class FocusReturn;
 struct ToolEntry;
 
 class LocationsDialog : public QDialog, public StoredForm {
@@ -61,6 +62,7 @@ private:
     QCheckBox* sort_ = nullptr;
     QPushButton* ok_ = nullptr;
     QPushButton* cancel_ = nullptr;
+    FocusReturn* focusReturn_ = nullptr;
 };
 
 }  // namespace cadenzor

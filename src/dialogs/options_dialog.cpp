@@ -1,7 +1,6 @@
 #include "dialogs/options_dialog.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -10,6 +9,7 @@
 #include <QRadioButton>
 
 #include "dialogs/dialog_settings.h"
+#include "dialogs/focus_return.h"
 #include "dialogs/main_window_link.h"
 #include "dialogs/tool_help.h"
 #include "dialogs/twips_place.h"
@@ -60,6 +60,7 @@ OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent) {
     PlaceTwips(cmdCancel, 2482, 5740, 1340, 325);
     cmdCancel->setAutoDefault(false);
     connect(cmdCancel, &QPushButton::clicked, this, &OptionsDialog::reject);
+    focusReturn_ = new FocusReturn(this);
 
     // Creation, in order.
     RestoreFormState(*this);
@@ -189,17 +190,10 @@ void OptionsDialog::ClearFields() {
     cmbGenre->setEditText(QString());
 }
 
-void OptionsDialog::closeEvent(QCloseEvent* event) {
-    closedByBox_ = true;
-    QDialog::closeEvent(event);
-}
-
 void OptionsDialog::reject() {
-    const bool byButtonOrKey = !closedByBox_;
-    closedByBox_ = false;
     QDialog::reject();
     UnloadOptions();
-    if (MainWindowLink* link = byButtonOrKey ? CurrentMainWindowLink() : nullptr) link->FocusFileList();
+    focusReturn_->AfterReject();
 }
 
 }  // namespace cadenzor

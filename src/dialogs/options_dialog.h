@@ -18,6 +18,8 @@ class QRadioButton;
 
 namespace cadenzor {
 
+class FocusReturn;
+
 class OptionsDialog : public QDialog, public StoredForm {
     Q_OBJECT
 public:
@@ -51,9 +53,6 @@ public:
 
     void reject() override;  // Esc and the close box: forget the edits
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
 private:
     void BuildGeneral();
     void BuildTranscoding();
@@ -66,7 +65,7 @@ private:
     QGroupBox* transcoding_ = nullptr;
     QGroupBox* tagger_ = nullptr;
     QList<QObject*> labels_;
-    bool closedByBox_ = false;
+    FocusReturn* focusReturn_ = nullptr;
 };
 
 }  // namespace cadenzor

@@ -201,8 +201,11 @@ TEST_F(LocationsTest, CancelForgetsTheEdits) {
     EXPECT_EQ(ProgramPath("lame"), "lame.exe");
     EXPECT_TRUE(ToolAvailable("mac"));
     EXPECT_TRUE(main.calls.empty());
+    EXPECT_EQ(main.focusRequests, 1);
 }
 
+// Esc closes as Cancel does and hands the focus back to the file list; the
+// close box closes without moving the focus.
 TEST_F(LocationsTest, EscapeAndTheCloseBoxAlsoForget) {
     Path("txtlame")->setText(QStringLiteral("x"));
     Locations().show();
@@ -210,6 +213,7 @@ TEST_F(LocationsTest, EscapeAndTheCloseBoxAlsoForget) {
     EXPECT_FALSE(LocationsLoaded());
     FlushDeletes();
     EXPECT_EQ(ProgramPath("lame"), "lame.exe");
+    EXPECT_EQ(main.focusRequests, 1);
 
     Path("txtlame")->setText(QStringLiteral("y"));
     Locations().show();
@@ -217,6 +221,7 @@ TEST_F(LocationsTest, EscapeAndTheCloseBoxAlsoForget) {
     EXPECT_FALSE(LocationsLoaded());
     FlushDeletes();
     EXPECT_EQ(ProgramPath("lame"), "lame.exe");
+    EXPECT_EQ(main.focusRequests, 1);
 }
 
 TEST_F(LocationsTest, AnEmptiedPathComesBackAsTheDefaultProgram) {
