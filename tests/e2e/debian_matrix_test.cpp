@@ -12,6 +12,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -120,6 +121,7 @@ struct Cell {
     std::vector<std::string> outputs;  // below the test's root: "out/a.mp3"
     std::vector<std::string> tags;     // what every tag kind of every output holds
     bool changesSources = false;       // gain tools and the Tag codec work on the sources
+    std::map<std::string, std::string, std::less<>> programPaths;  // typed in Locations
 };
 
 void PrintTo(const Cell& cell, std::ostream* out) { *out << cell.name; }
@@ -189,6 +191,24 @@ void AddTranscodeCells(std::vector<Cell>& cells) {
     }
 }
 
+// Debian's programs typed in Locations get the same changes to their
+// command lines as the Windows names behind which they are found.
+void AddTypedPathCells(std::vector<Cell>& cells) {
+    Cell encode = NewCell("Typed_POSIX_path_WavPack_encoder", "WavPack encoder", "-q");
+    encode.sources = {{"tone.wav", "a.wav"}};
+    encode.programPaths = {{"wavpack", "/usr/bin/wavpack"}};
+    encode.outputs = {"out/a.wv"};
+    Cell decode = NewCell("Typed_Windows_path_WavPack_decoder", "WavPack decoder", "-q");
+    decode.sources = {{"a.wv", "a.wv"}};
+    decode.programPaths = {{"wvunpack", "Z:\\usr\\bin\\wvunpack"}};
+    decode.outputs = {"out/a.wav"};
+    Cell pipe = NewCell("Typed_paths_pipe_ogg_to_FLAC", "FLAC", "-s");
+    pipe.sources = {{"a.ogg", "a.ogg"}};
+    pipe.programPaths = {{"oggdec", "/usr/bin/oggdec"}, {"flac", "/usr/bin/flac"}};
+    pipe.outputs = {"out/a.flac"};
+    cells.insert(cells.end(), {encode, decode, pipe});
+}
+
 void AddGainCells(std::vector<Cell>& cells) {
     for (const GainTool& g : kGainTools) {
         for (bool folder : {false, true}) {
@@ -247,6 +267,7 @@ std::vector<Cell> AllCells() {
     AddEncodeCells(cells);
     AddDecodeCells(cells);
     AddTranscodeCells(cells);
+    AddTypedPathCells(cells);
     AddGainCells(cells);
     AddTaggingCells(cells);
     AddTagCodecCell(cells);
@@ -348,6 +369,7 @@ protected:
             record.schemeText = "N - A - T";
             record.album = kAlbum;
         }
+        record.programPaths = cell.programPaths;
         record.closeWhenDone = true;  // no "pause" at the end
         record.appFolder = posix::ToWindowsPath((root_ / "app").string());
         record.tempFolder = WindowsFolder(root_ / "tmp");

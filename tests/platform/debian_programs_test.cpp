@@ -41,7 +41,8 @@ TEST(DebianPrograms, RewritesTheArgumentsOfTheProgramFound) {
         {"/usr/bin/wavpack", {"-q", "/m/a.wav"}, {"-y", "-q", "/m/a.wav"}},
         {"/usr/bin/wavpack", {"-q", "-", "/o/a.wv"}, {"-y", "-i", "-q", "-", "-o", "/o/a.wv"}},
         {"/usr/bin/wavpack", {"-w", "Artist=X", "/m/a.wav"}, {"-y", "-w", "Artist=X", "/m/a.wav"}},
-        {"/opt/wp/WAVPACK.EXE", {"/m/a.wav", "/o/a.wv"}, {"-y", "/m/a.wav", "-o", "/o/a.wv"}},
+        // A program bearing the Windows name is not Debian's.
+        {"/opt/wp/wavpack.exe", {"/m/a.wav", "/o/a.wv"}, {"/m/a.wav", "/o/a.wv"}},
         {"/usr/bin/wvunpack", {"/m/a.wv", "/o/a.wav"}, {"/m/a.wv", "-o", "/o/a.wav"}},
         {"/usr/bin/wvunpack", {"/m/a.wv", "-"}, {"/m/a.wv", "-o", "-"}},
         {"/usr/bin/wvunpack", {"-q", "/m/a.wv"}, {"-q", "/m/a.wv"}},

@@ -111,10 +111,7 @@ std::string_view WithoutExe(std::string_view name) {
 }
 
 const DebianProgram* ProgramNamed(std::string_view fileName) {
-    const std::string_view stem = WithoutExe(fileName);
-    const auto it = std::ranges::find_if(kPrograms, [&](const DebianProgram& program) {
-        return program.debianName == stem || SameNoCase(WithoutExe(program.windowsName), stem);
-    });
+    const auto it = std::ranges::find(kPrograms, fileName, &DebianProgram::debianName);
     return it == std::end(kPrograms) ? nullptr : &*it;
 }
 

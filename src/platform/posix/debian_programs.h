@@ -29,10 +29,12 @@ std::span<const DebianProgram> DebianPrograms();
 // regard to case); nothing for a name with a folder or without a row.
 std::optional<std::string_view> DebianNameFor(std::string_view windowsName);
 
-// The row of the program a path names, by the file's own name (with or
-// without ".exe", either of its names), so that /usr/bin/wavpack gets the
-// same rewrite as wavpack.exe; a symbolic link is also tried by the name of
-// the file it leads to. Null when the program has no row.
+// The row of the program a path names, by the file's own name, so that
+// /usr/bin/wavpack typed in Locations gets the same rewrite as wavpack.exe
+// found as Debian's wavpack; a symbolic link is also tried by the name of
+// the file it leads to. A file that bears a Windows name (wavpack.exe) is
+// not Debian's program, and gets its command line as written. Null when the
+// program has no row.
 const DebianProgram* DebianProgramAt(const std::string& programPath);
 
 // The arguments Debian's program needs for a command line written for the
