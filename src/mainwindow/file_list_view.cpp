@@ -50,6 +50,10 @@ void FileListView::AddFiles(const std::vector<JobItem>& files) {
         items << item;
     }
     addTopLevelItems(items);
+    // A filled list always has a current item, selected or not, as the
+    // removal relies on: Remove with nothing selected then selects it.
+    if (!currentItem() && topLevelItemCount() > 0)
+        setCurrentItem(topLevelItem(0), 0, QItemSelectionModel::NoUpdate);
     setUpdatesEnabled(true);
 }
 

@@ -20,6 +20,8 @@ public:
     explicit FileListView(QWidget* parent = nullptr);
 
     void AddFile(const std::string& folder, const std::string& name);
+    // Appends the files; the first item becomes current, without being
+    // selected, when the list had no current item.
     void AddFiles(const std::vector<JobItem>& files);
     // Every item as the job reads it, in list order.
     std::vector<JobItem> Files() const;

@@ -10,8 +10,8 @@
 namespace cadenzor {
 
 // The names of the folder's entries that match the patterns (joined by ";"),
-// grouped by pattern in the given order, each group in the order the search
-// returns them. Folders, "." and "..", and entries named "recycled" in any
+// grouped by pattern in the given order, each group in name order ignoring
+// case. Folders, "." and "..", and entries named "recycled" in any
 // case are left out; hidden and system files are included. A folder that
 // does not exist gives an empty list.
 std::vector<std::string> ListFolderEntries(Platform& platform, const std::string& folder,

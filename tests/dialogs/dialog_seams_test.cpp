@@ -125,7 +125,8 @@ std::set<std::string> Listed(const std::vector<std::string>& filter, int index, 
 // since POSIX programs carry no ".exe".
 TEST_F(DialogSeamsTest, OpenDialogFiltersListWhatWindowsWouldOffer) {
     app.MakeFolder("pick/sub");
-    for (const char* name : {"song", "lame", "a.wav", "notes.txt", "prog.exe"}) app.Write(std::string("pick/") + name, "");
+    for (const char* name : {"song", "lame", "a.wav", "notes.txt", "prog.exe"})
+        app.Write(std::string("pick/") + name, "");
     std::filesystem::permissions(app.Posix("pick/lame"), std::filesystem::perms::owner_all);
 
     LocationsDialog locations;
@@ -139,11 +140,11 @@ TEST_F(DialogSeamsTest, OpenDialogFiltersListWhatWindowsWouldOffer) {
         std::set<std::string> listed;
     };
     const Case cases[] = {
-        {addFilesFilter, 18, every},                 // All files (*.*)
-        {addFilesFilter, 1, {"a.wav", "sub"}},       // WAVE files (*.wav)
-        {programFilter, 0, {"sub"}},                 // lame.exe
-        {programFilter, 1, {"lame", "sub"}},         // Executable files (*.exe)
-        {programFilter, 2, every},                   // All files (*.*)
+        {addFilesFilter, 18, every},            // All files (*.*)
+        {addFilesFilter, 1, {"a.wav", "sub"}},  // WAVE files (*.wav)
+        {programFilter, 0, {"sub"}},            // lame.exe
+        {programFilter, 1, {"lame", "sub"}},    // Executable files (*.exe)
+        {programFilter, 2, every},              // All files (*.*)
     };
     for (const Case& c : cases)
         EXPECT_EQ(Listed(c.filter, c.index, app.Posix("pick"), c.listed), c.listed) << c.filter[2 * c.index];

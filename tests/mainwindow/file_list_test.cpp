@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QUrl>
+#include <functional>
 
 #include "main_window_fixture.h"
 #include "mainwindow/file_list_sources.h"
@@ -92,6 +93,50 @@ TEST_F(FileListTest, RemoveTakesTheSelectionAndSelectsTheCurrentItem) {
     Find<QPushButton>("cmdRmv")->click();
     EXPECT_EQ(Listed().size(), 2u);
     EXPECT_EQ(window->FileList()->selectedItems().size(), 1);
+}
+
+// Files added by the dialog or by a drop leave nothing selected, but the
+// list has a current item: Remove with nothing selected then selects it.
+TEST_F(FileListTest, AddedFilesGiveTheListACurrentItemLeftUnselected) {
+    app.MakeFolder("music");
+    app.Write("music/a.wav", "");
+    app.Write("music/b.wav", "");
+    const std::vector<std::function<void()>> ways = {
+        [&] {
+            DialogSeams::QueueOpenAnswer({app.Posix("music/a.wav"), app.Posix("music/b.wav")});
+            Find<QPushButton>("cmdAdd")->click();
+        },
+        [&] {
+            Drop({Q(app.Posix("music/a.wav")), Q(app.Posix("music/b.wav"))});
+        },
+        [&] { Drop({Q(app.Posix("music"))}); },
+    };
+    Start();
+    for (std::size_t way = 0; way < ways.size(); ++way) {
+        Find<QPushButton>("cmdClear")->click();
+        ways[way]();
+        FileListView* list = window->FileList();
+        ASSERT_EQ(list->topLevelItemCount(), 2) << way;
+        EXPECT_TRUE(list->selectedItems().isEmpty()) << way;
+        EXPECT_EQ(list->currentItem(), list->topLevelItem(0)) << way;
+        Find<QPushButton>("cmdRmv")->click();
+        EXPECT_EQ(list->topLevelItemCount(), 2) << way;
+        EXPECT_EQ(list->selectedItems(), QList<QTreeWidgetItem*>{list->topLevelItem(0)}) << way;
+    }
+}
+
+// A dropped folder's files come in name order, whatever order the folder
+// keeps them in, grouped by the drop patterns as before.
+TEST_F(FileListTest, DroppedFolderListsEachPatternsFilesByName) {
+    app.MakeFolder("drop");
+    for (const char* name : {"05.wav", "02.wav", "10.wav", "01.wav", "b.MP3", "04.wav", "03.wav", "A.mp3"})
+        app.Write(std::string("drop/") + name, "");
+    Start();
+    Drop({Q(app.Posix("drop"))});
+    std::vector<std::string> names;
+    for (const auto& [tag, name] : Listed()) names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"A.mp3", "b.MP3", "01.wav", "02.wav", "03.wav", "04.wav",
+                                               "05.wav", "10.wav"}));
 }
 
 TEST_F(FileListTest, DeleteKeyRemovesOtherKeysDoNot) {

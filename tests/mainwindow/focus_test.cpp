@@ -33,15 +33,14 @@ TEST_F(FocusTest, TabGoesThroughTheWindowFromTopToBottom) {
         return a;
     };
     const Case cases[] = {
-        {"LAME",
-         false,
+        {"LAME", false,
          join(join({"lvMp3", "cmdAdd", "cmdRmv", "cmdClear", "chkOntop"}, rightColumn),
-              {"chkDel", "chkTag", "cmblame", "cmd_AddPreset", "cmd_RmvPreset", "txtPath", "Command1", "cmdAbout"})},
+              {"chkDel", "chkTag", "cmblame", "cmd_AddPreset", "cmd_RmvPreset", "txtPath", "Command1",
+               "cmdAbout"})},
         // A gain tool on a folder: "Input dir:" leads its row.
-        {"MP3Gain",
-         true,
-         join(join({"cmdClear", "chkOntop"}, rightColumn),
-              {"cmbmp3gain", "cmd_AddPreset", "cmd_RmvPreset", "chkInput", "txtPath", "Command1", "cmdAbout"})},
+        {"MP3Gain", true,
+         join(join({"cmdClear", "chkOntop"}, rightColumn), {"cmbmp3gain", "cmd_AddPreset", "cmd_RmvPreset",
+                                                            "chkInput", "txtPath", "Command1", "cmdAbout"})},
     };
     Start();
     Activate(*window);

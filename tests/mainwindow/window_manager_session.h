@@ -41,9 +41,10 @@ public:
 
     xcb_atom_t Atom(const char* name) const {
         XcbReply<xcb_intern_atom_reply_t> reply(
-            xcb_intern_atom_reply(connection_,
-                                  xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
-                                  nullptr),
+            xcb_intern_atom_reply(
+                connection_,
+                xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+                nullptr),
             &std::free);
         return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     }
@@ -53,8 +54,8 @@ public:
     // The 32-bit values of a window property; empty when it is not set.
     std::vector<std::uint32_t> Property(xcb_window_t window, const char* name, xcb_atom_t type) const {
         XcbReply<xcb_get_property_reply_t> reply(
-            xcb_get_property_reply(connection_, xcb_get_property(connection_, 0, window, Atom(name), type, 0, 1024),
-                                   nullptr),
+            xcb_get_property_reply(
+                connection_, xcb_get_property(connection_, 0, window, Atom(name), type, 0, 1024), nullptr),
             &std::free);
         if (!reply || reply->format != 32) return {};
         const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
@@ -128,8 +129,8 @@ private:
             ::close(pipeEnds[0]);
             QuietOutput();
             const std::string fd = std::to_string(pipeEnds[1]);
-            ::execl(program.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
-                    "tcp", static_cast<char*>(nullptr));
+            ::execl(program.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
+                    "-nolisten", "tcp", static_cast<char*>(nullptr));
             ::_exit(127);
         }
         ::close(pipeEnds[1]);

@@ -26,7 +26,8 @@ WindowManagerSession* g_session = nullptr;
 class WindowManagerTest : public MainWindowTest {
 protected:
     void SetUp() override {
-        if (!g_session || !g_session->Ready()) GTEST_SKIP() << (g_session ? g_session->WhyNot() : "no session");
+        if (!g_session || !g_session->Ready())
+            GTEST_SKIP() << (g_session ? g_session->WhyNot() : "no session");
         view = std::make_unique<XView>(g_session->Display());
         MainWindowTest::SetUp();
     }
@@ -69,7 +70,8 @@ protected:
         for (std::string line; std::getline(lines, line);) {
             for (const char* key : {"Left", "Top", "Width", "Height"}) {
                 const std::string prefix = std::string("frmMain.") + key + "=";
-                if (line.starts_with(prefix)) keys[key] = line.substr(prefix.size(), line.size() - prefix.size() - 1);
+                if (line.starts_with(prefix))
+                    keys[key] = line.substr(prefix.size(), line.size() - prefix.size() - 1);
             }
         }
         return keys;

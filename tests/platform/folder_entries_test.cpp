@@ -40,6 +40,30 @@ TEST_F(FolderEntries, CaseInsensitiveHiddenIncludedRecycledSkipped) {
     EXPECT_EQ(std::count(names.begin(), names.end(), "notes.txt"), 1);
 }
 
+// A search that returns a folder's entries in reverse byte order, as a
+// POSIX folder may keep them in any order.
+class BackwardSearch : public PosixPlatform {
+public:
+    std::vector<FoundEntry> FindFiles(const std::string& pattern) override {
+        std::vector<FoundEntry> found = PosixPlatform::FindFiles(pattern);
+        std::sort(found.begin(), found.end(),
+                  [](const FoundEntry& a, const FoundEntry& b) { return a.name > b.name; });
+        return found;
+    }
+};
+
+TEST_F(FolderEntries, EachPatternsMatchesComeInNameOrderIgnoringCase) {
+    for (const char* name :
+         {"b.wav", "A.wav", "a_b.wav", "ab.wav", "c.wav", "C.wav", "10.wav", "9.wav", "z.mp3"})
+        temp.Write(name, "");
+    BackwardSearch backward;
+    // Upper-case order, as NTFS keeps names: "_" comes after the letters;
+    // names equal but for case follow in byte order.
+    EXPECT_EQ(ListFolderEntries(backward, temp.Windows(), "*.wav;*.mp3"),
+              (std::vector<std::string>{"10.wav", "9.wav", "A.wav", "ab.wav", "a_b.wav", "b.wav", "C.wav",
+                                        "c.wav", "z.mp3"}));
+}
+
 TEST_F(FolderEntries, FileMatchingTwoPatternsIsListedTwice) {
     temp.Write("a.mp3", "");
     EXPECT_EQ(ListFolderEntries(platform, temp.Windows(), "*.mp3;a.*"),

@@ -114,7 +114,8 @@ TEST_F(StoredFormTest, SavesEachKindsValueInTwipsAndWords) {
         "[Form Data]\r\nfrmTest.Left=" + std::to_string(outer.x() * 15) +
         "\r\nfrmTest.Top=" + std::to_string(outer.y() * 15) +
         "\r\nfrmTest.Height=" + std::to_string(outer.height() * 15) +
-        "\r\nfrmTest.Width=" + std::to_string(outer.width() * 15) + "\r\n"
+        "\r\nfrmTest.Width=" + std::to_string(outer.width() * 15) +
+        "\r\n"
         "frmTest.Tag=\r\nfrmTest.WindowState=\r\n"
         "[Control Data]\r\nfrmTest.lvMp3.ColumnHeader.Item(1).Width=4815\r\n"
         "frmTest.lvMp3.ColumnHeader.Item(2).Width=600\r\n"

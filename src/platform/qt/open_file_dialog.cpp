@@ -20,7 +20,9 @@ const QString kEveryName = QStringLiteral("*.*");
 const QString kPrograms = QStringLiteral("*.exe");
 
 // Shows, while one of the program filters is selected, only folders and
-// the files that may be run.
+// the files that may be run. The dialog names the selected filter by its
+// whole text or, with the patterns hidden, by its description alone; both
+// are listed.
 class ProgramFilter : public QSortFilterProxyModel {
 public:
     ProgramFilter(QFileDialog* dialog, QStringList programFilters)
@@ -44,7 +46,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<QFileDialog> MakeOpenFileDialog(QWidget* owner, const std::vector<std::string>& filterPieces) {
+std::unique_ptr<QFileDialog> MakeOpenFileDialog(QWidget* owner,
+                                                const std::vector<std::string>& filterPieces) {
     auto dialog = std::make_unique<QFileDialog>(owner, QStringLiteral("Open"));
     dialog->setFileMode(QFileDialog::ExistingFiles);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
@@ -60,10 +63,11 @@ std::unique_ptr<QFileDialog> MakeOpenFileDialog(QWidget* owner, const std::vecto
         if (kPosixNames)
             for (QString& pattern : patterns)
                 if (pattern == kEveryName || pattern == kPrograms) pattern = QStringLiteral("*");
-        const QString filter = FromAnsi(filterPieces[i]) + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
-                               QLatin1Char(')');
+        const QString description = FromAnsi(filterPieces[i]);
+        const QString filter =
+            description + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
         filters << filter;
-        if (programs) programFilters << filter;
+        if (programs) programFilters << filter << description;
     }
     if (kPosixNames) {
         // Qt's own dialog, the one that filters through a proxy model.

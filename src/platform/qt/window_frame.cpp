@@ -1,8 +1,8 @@
 #include "platform/qt/window_frame.h"
 
 #include <QGuiApplication>
-#include <QWindow>
 #include <QWidget>
+#include <QWindow>
 #include <optional>
 
 #if defined(CADENZOR_HAVE_XCB) && QT_CONFIG(xcb)
@@ -26,9 +26,9 @@ using XcbReply = std::unique_ptr<Reply, decltype(&std::free)>;
 
 xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
     XcbReply<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(connection,
-                              xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
-                              nullptr),
+        xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+            nullptr),
         &std::free);
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
@@ -50,10 +50,11 @@ bool Supports(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t featur
 
 std::optional<QMargins> FrameExtents(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t extents) {
     XcbReply<xcb_get_property_reply_t> reply(
-        xcb_get_property_reply(connection, xcb_get_property(connection, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4),
-                               nullptr),
+        xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr),
         &std::free);
-    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 16) return std::nullopt;
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 16)
+        return std::nullopt;
     const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
     // left, right, top, bottom
     return QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
@@ -69,8 +70,8 @@ std::optional<QMargins> AskWindowManager(QWidget& widget) {
     // The native window's own id: QWidget::winId() can name a window that Qt
     // has since replaced (as on a change of the "stays on top" hint).
     const auto window = static_cast<xcb_window_t>(widget.windowHandle()->winId());
-    XcbReply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr),
-                                          &std::free);
+    XcbReply<xcb_query_tree_reply_t> tree(
+        xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr), &std::free);
     if (!tree) return std::nullopt;
     const xcb_atom_t request = Atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
     const xcb_atom_t extents = Atom(connection, "_NET_FRAME_EXTENTS");
@@ -108,8 +109,8 @@ QMargins FrameMargins(QWidget& window) {
     if (!window.testAttribute(Qt::WA_WState_Created)) window.winId();
     const QRect frame = window.frameGeometry();
     const QRect client = window.geometry();
-    const QMargins known(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
-                         frame.bottom() - client.bottom());
+    const QMargins known(client.left() - frame.left(), client.top() - frame.top(),
+                         frame.right() - client.right(), frame.bottom() - client.bottom());
     if (!known.isNull()) return known;
     return AskWindowManager(window).value_or(known);
 }
