@@ -25,8 +25,9 @@ std::string Platform::DataFolder() {
     // it): nobody's settings or scripts belong there.
     if (SameFolder(*this, executable, InstalledProgramFolder()) || !CanWriteFolder(executable)) {
         // With no known per-user folder there is nowhere better to go. One
-        // that cannot be made is kept all the same: its writes fail and say
-        // so, where the program folder would take files it must not hold.
+        // that cannot be made is kept all the same: the program folder must
+        // not take the files, and Go and the preset buttons report the
+        // writes that fail.
         const std::string user = UserDataFolder();
         if (!user.empty()) {
             MakeSureDirectoryPathExists(AddBackslash(user));
