@@ -49,25 +49,23 @@ const Format kFormats[] = {
     {"aac",  {},                                          {"faad", "-q", "-o", "{out}", "{in}"}},
 };
 
-// The encoders and two-way codecs, with options that keep them quiet.
-struct Encoder {
+// A codec with options that keep its program quiet, and the extension of
+// the files it writes (an encoder) or reads (a decoder).
+struct Codec {
     std::string codec;
     std::string ext;
     std::string options;
 };
-const Encoder kEncoders[] = {
+
+// The encoders and two-way codecs.
+const Codec kEncoders[] = {
     {"LAME", "mp3", "--quiet"},         {"MusePack encoder", "mpc", "--silent"}, {"Ogg Vorbis encoder", "ogg", "-Q"},
     {"Speex encoder", "spx", ""},       {"TooLAME", "mp2", "--quiet"},           {"FLAC", "flac", "-s"},
     {"WavPack encoder", "wv", "-q"},
 };
 
 // The selected decoders (and the codecs decoding their own files) with a source each.
-struct Decoder {
-    std::string codec;
-    std::string source;
-    std::string options;
-};
-const Decoder kDecoders[] = {
+const Codec kDecoders[] = {
     {"MAD", "mp3", "-Q"},      {"MusePack decoder", "mpc", ""}, {"Ogg Vorbis decoder", "ogg", "-Q"},
     {"Speex decoder", "spx", ""}, {"WavPack decoder", "wv", "-q"}, {"FAAD", "aac", ""},
     {"LAME", "mp3", "--decode"}, {"FLAC", "flac", "-d -s"},
@@ -149,7 +147,7 @@ bool Refused(const std::string& source, const std::string& codec, TranscodeMode 
 }
 
 void AddEncodeCells(std::vector<Cell>& cells) {
-    for (const Encoder& e : kEncoders) {
+    for (const Codec& e : kEncoders) {
         for (bool folder : {true, false}) {
             Cell cell = NewCell("Encode_" + e.codec + (folder ? "_into_folder" : "_beside_source"), e.codec, e.options);
             cell.sources = {{"tone.wav", "a.wav"}};
@@ -161,11 +159,11 @@ void AddEncodeCells(std::vector<Cell>& cells) {
 }
 
 void AddDecodeCells(std::vector<Cell>& cells) {
-    for (const Decoder& d : kDecoders) {
+    for (const Codec& d : kDecoders) {
         for (bool folder : {true, false}) {
-            Cell cell = NewCell("Decode_" + d.codec + "_" + d.source + (folder ? "_into_folder" : "_beside_source"), d.codec,
+            Cell cell = NewCell("Decode_" + d.codec + "_" + d.ext + (folder ? "_into_folder" : "_beside_source"), d.codec,
                       d.options);
-            cell.sources = {{"a." + d.source, "a." + d.source}};
+            cell.sources = {{"a." + d.ext, "a." + d.ext}};
             cell.outputFolder = folder;
             cell.outputs = {folder ? "out/a.wav" : "music/a.wav"};
             cells.push_back(cell);
@@ -176,7 +174,7 @@ void AddDecodeCells(std::vector<Cell>& cells) {
 void AddTranscodeCells(std::vector<Cell>& cells) {
     for (TranscodeMode mode : {TranscodeMode::Pipe, TranscodeMode::Intermediate}) {
         for (const char* source : kSources) {
-            for (const Encoder& e : kEncoders) {
+            for (const Codec& e : kEncoders) {
                 if (e.codec == "FLAC" && std::string(source) == "flac") continue;  // decoding, above
                 Cell cell = NewCell(std::string(mode == TranscodeMode::Pipe ? "Pipe_" : "Intermediate_") + source + "_to_" +
                               e.codec,
@@ -226,7 +224,7 @@ void AddGainCells(std::vector<Cell>& cells) {
 // name, a custom scheme, and the tags of the source (a tagged FLAC file,
 // or a tagged Ogg file for FLAC itself).
 void AddTaggingCells(std::vector<Cell>& cells) {
-    for (const Encoder& e : kEncoders) {
+    for (const Codec& e : kEncoders) {
         for (TagSource source : {TagSource::Auto, TagSource::Custom, TagSource::Copy}) {
             Cell cell = NewCell("Tags_" + std::string(source == TagSource::Auto     ? "auto"
                                             : source == TagSource::Custom ? "scheme"
