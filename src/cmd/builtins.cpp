@@ -48,7 +48,7 @@ Outcome Chcp(ShellState& state, std::string_view arguments, StdHandles io) {
 }
 
 Outcome Title(ShellState&, std::string_view arguments, StdHandles io) {
-    if (isatty(io.out)) WriteText(io.out, "\033]0;" + std::string(TrimBlanks(arguments)) + "\007");
+    SetConsoleTitle(io.out, TrimBlanks(arguments));
     return {};
 }
 
@@ -259,6 +259,10 @@ void WriteText(int fd, std::string_view text) {
         if (written <= 0) return;
         text.remove_prefix(static_cast<std::size_t>(written));
     }
+}
+
+void SetConsoleTitle(int fd, std::string_view title) {
+    if (isatty(fd)) WriteText(fd, "\033]0;" + std::string(title) + "\007");
 }
 
 Outcome Fail(ShellState& state, StdHandles io, std::string_view message) {

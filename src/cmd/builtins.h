@@ -49,6 +49,10 @@ bool IsRemark(std::string_view line);
 // Writes all of a text to a descriptor, ignoring failures as cmd's output does.
 void WriteText(int fd, std::string_view text);
 
+// Sets the window title of the terminal that fd writes to; nothing when fd
+// is no terminal.
+void SetConsoleTitle(int fd, std::string_view title);
+
 // Error messages of cmd, used by more than one command.
 inline constexpr std::string_view kSyntaxIncorrect = "The syntax of the command is incorrect.";
 inline constexpr std::string_view kPathNotFound = "The system cannot find the path specified.";

@@ -96,6 +96,15 @@ int Interpreter::RunScript(std::string_view text, std::vector<std::string> batch
     return state_.errorLevel;
 }
 
+int Interpreter::RunPart(std::vector<std::string> lines, std::vector<std::string> batchArguments, StdHandles io) {
+    const StdHandles callerIo = io_;
+    io_ = io;
+    script_ = Script{std::make_shared<const std::vector<std::string>>(std::move(lines)), std::move(batchArguments), 0};
+    RunLines();
+    io_ = callerIo;
+    return state_.errorLevel;
+}
+
 // Runs the current script to its end, following its jumps and the scripts
 // that take its place.
 Flow Interpreter::RunLines() {
@@ -104,16 +113,20 @@ Flow Interpreter::RunLines() {
         const std::size_t current = script_.next++;
         // Held here: a script that takes this one's place replaces script_.
         const std::shared_ptr<const std::vector<std::string>> lines = script_.lines;
+        const int levelBefore = state_.errorLevel;
+        const int failuresBefore = startFailures_;
         const Outcome outcome = RunLine((*lines)[current]);
-        if (outcome.flow == Flow::End || outcome.flow == Flow::Quit) return outcome.flow;
-        if (outcome.flow == Flow::Jump) {
+        Flow flow = outcome.flow;
+        if (flow == Flow::Jump) {
             const std::size_t target = FindLabel(outcome.label, current + 1);
             if (target == script_.lines->size()) {
                 Fail(state_, io_, "The system cannot find the batch label specified - " + outcome.label);
-                return Flow::End;
+                flow = Flow::End;
             }
             script_.next = target + 1;
         }
+        if (watch_) watch_({(*lines)[current], levelBefore, state_.errorLevel, startFailures_ != failuresBefore});
+        if (flow == Flow::End || flow == Flow::Quit) return flow;
     }
     return Flow::End;
 }
@@ -357,6 +370,7 @@ std::optional<std::string> Interpreter::Locate(const std::string& name, StdHandl
     if (!program) {
         WriteText(io.err, NotRecognised(name));
         state_.errorLevel = kNotRecognised;
+        ++startFailures_;
     }
     return program;
 }
@@ -387,6 +401,7 @@ pid_t Interpreter::StartExternal(const std::string& program, const std::vector<s
         WriteText(io.err, missing ? NotRecognised(argv[0])
                                   : std::string("The system cannot execute the specified program.\n"));
         state_.errorLevel = missing ? kNotRecognised : 1;
+        ++startFailures_;
     }
     return pid;
 }

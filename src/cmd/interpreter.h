@@ -3,6 +3,7 @@
 // Runs the lines of a batch file the way cmd does for the subset the job
 // and help scripts use.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -41,7 +42,22 @@ public:
     // with. batchArguments[0] is the script's own name (%0).
     int RunScript(std::string_view text, std::vector<std::string> batchArguments = {});
 
+    // Runs lines as a batch file of their own with io as its handles: its
+    // labels are the only goto targets, and it goes on from the state (the
+    // environment, echo, errorlevel) that the lines run before left.
+    int RunPart(std::vector<std::string> lines, std::vector<std::string> batchArguments, StdHandles io);
+
+    // What one line of a run did, for a caller that reports on the run.
+    struct LineDone {
+        std::string_view line;  // as the script holds it
+        int levelBefore = 0;
+        int levelAfter = 0;
+        bool startFailed = false;  // a program it names could not be found or started
+    };
+    void WatchLines(std::function<void(const LineDone&)> watch) { watch_ = std::move(watch); }
+
     int ErrorLevel() const { return state_.errorLevel; }
+    StdHandles Io() const { return io_; }
     const Environment& Env() const { return state_.environment; }
 
 private:
@@ -83,6 +99,8 @@ private:
     Script script_;
     int nesting_ = 0;
     bool trace_ = false;
+    int startFailures_ = 0;
+    std::function<void(const LineDone&)> watch_;
     // Which bridge row a program path has, found once per run.
     std::map<std::string, const posix::DebianProgram*, std::less<>> bridgeRows_;
 };

@@ -1,0 +1,289 @@
+#include "cmd/job_run.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <optional>
+
+#include "cmd/builtins.h"
+#include "cmd/cmd_text.h"
+#include "jobscript/job_script_parts.h"
+
+namespace cadenzor::cmd {
+
+namespace {
+
+struct BlockResult {
+    bool done = false;
+    std::string output;  // what it wrote, when it did not write to the console
+    int level = 0;
+    bool startFailed = false;
+    std::string failedLine;  // the line to name when it failed
+
+    bool Failed() const { return level != 0 || startFailed; }
+};
+
+// A block's process tells how it ended through a pipe of its own:
+// the level, 0 or 1 for a failed start, and the line, one a line.
+std::string ReportText(const BlockResult& result) {
+    return std::to_string(result.level) + "\n" + (result.startFailed ? "1" : "0") + "\n" + result.failedLine;
+}
+
+bool ReadReport(const std::string& text, BlockResult& result) {
+    const std::size_t first = text.find('\n');
+    const std::size_t second = first == std::string::npos ? first : text.find('\n', first + 1);
+    if (second == std::string::npos) return false;
+    result.level = std::atoi(text.substr(0, first).c_str());
+    result.startFailed = text.substr(first + 1, second - first - 1) == "1";
+    result.failedLine = text.substr(second + 1);
+    return true;
+}
+
+// Runs in the block's own process. The line named is the first whose
+// program could not be started, else the one that set the errorlevel the
+// block ends with.
+int RunBlock(Interpreter& interpreter, std::vector<std::string> lines, std::vector<std::string> arguments,
+             StdHandles io, int reportFd) {
+    BlockResult result;
+    std::string startLine;
+    std::string levelLine;
+    interpreter.WatchLines([&](const Interpreter::LineDone& done) {
+        if (done.startFailed && !result.startFailed) {
+            result.startFailed = true;
+            startLine = done.line;
+        }
+        if (done.levelAfter == 0) {
+            levelLine.clear();
+        } else if (done.levelAfter != done.levelBefore || levelLine.empty()) {
+            levelLine = done.line;
+        }
+    });
+    result.level = interpreter.RunPart(std::move(lines), std::move(arguments), io);
+    result.failedLine = result.startFailed ? startLine : levelLine;
+    WriteText(reportFd, ReportText(result));
+    return result.level;
+}
+
+std::string TitleLineText(const std::vector<std::string>& header) {
+    for (const std::string& line : header) {
+        std::string_view text = TrimBlanks(line);
+        if (text.size() > 6 && SameWord(text.substr(0, 6), "title ")) return std::string(TrimBlanks(text.substr(6)));
+    }
+    return {};
+}
+
+std::vector<std::string> LinesBetween(const std::vector<std::string>& lines, std::size_t from, std::size_t to) {
+    return {lines.begin() + static_cast<std::ptrdiff_t>(from), lines.begin() + static_cast<std::ptrdiff_t>(to)};
+}
+
+class JobRun {
+public:
+    JobRun(Interpreter& interpreter, Machine& machine, std::vector<std::string> lines, const JobScriptParts& parts,
+           std::vector<std::string> arguments, int filesAtATime)
+        : interpreter_(interpreter),
+          machine_(machine),
+          lines_(std::move(lines)),
+          parts_(parts),
+          arguments_(std::move(arguments)),
+          atATime_(static_cast<std::size_t>(filesAtATime)),
+          console_(interpreter.Io()),
+          results_(parts.blockEnds.size()) {}
+
+    int Run() {
+        interpreter_.RunPart(LinesBetween(lines_, 0, parts_.headerEnd), arguments_, console_);
+        codec_ = TitleLineText(LinesBetween(lines_, 0, parts_.headerEnd));
+        // A block that shows no output while it runs must not wait for a key
+        // that nobody is asked for.
+        if (Captured()) nothingToRead_ = open("/dev/null", O_RDONLY | O_CLOEXEC);
+        ShowCounts();
+        RunBlocks();
+        if (nothingToRead_ >= 0) close(nothingToRead_);
+        WriteSummary();
+        const std::vector<std::string> footer = LinesBetween(lines_, parts_.footerStart, lines_.size());
+        // A failure must not vanish with a window that closes by itself.
+        if (failed_ > 0 && (footer.empty() || footer.front() != "pause"))
+            interpreter_.RunPart({"pause"}, arguments_, console_);
+        const int level = interpreter_.RunPart(footer, arguments_, console_);
+        for (const BlockResult& result : results_) {
+            if (result.Failed()) return result.level != 0 ? result.level : 1;
+        }
+        return level;
+    }
+
+private:
+    struct Running {
+        std::size_t block = 0;
+        pid_t pid = -1;
+        int output = -1;  // the read end of its console; -1 when it writes to the console itself
+        int report = -1;
+        std::string reportText;
+    };
+
+    bool Captured() const { return atATime_ > 1; }
+
+    void RunBlocks() {
+        std::size_t next = 0;
+        while (printed_ < results_.size()) {
+            while (running_.size() < atATime_ && next < results_.size()) Start(next++);
+            if (!running_.empty()) ReadSome();
+            for (std::size_t i = 0; i < running_.size();) {
+                if (running_[i].output < 0 && running_[i].report < 0) {
+                    Finish(running_[i]);
+                    running_.erase(running_.begin() + static_cast<std::ptrdiff_t>(i));
+                } else {
+                    ++i;
+                }
+            }
+            PrintFinished();
+        }
+    }
+
+    void Start(std::size_t block) {
+        Running running;
+        running.block = block;
+        int report[2];
+        int output[2] = {-1, -1};
+        if (pipe2(report, O_CLOEXEC) != 0 || (Captured() && pipe2(output, O_CLOEXEC) != 0)) {
+            FailToStart(block, "The pipe could not be created.");
+            return;
+        }
+        const StdHandles io = Captured() ? StdHandles{nothingToRead_, output[1], output[1]} : console_;
+        std::vector<int> notMine{report[0]};
+        if (output[0] >= 0) notMine.push_back(output[0]);
+        for (const Running& other : running_) notMine.insert(notMine.end(), {other.output, other.report});
+        std::vector<std::string> lines =
+            LinesBetween(lines_, parts_.BlockStart(block), parts_.blockEnds[block]);
+        const int reportEnd = report[1];
+        running.pid = machine_.StartChild(io, notMine, [&](StdHandles childIo) {
+            return RunBlock(interpreter_, std::move(lines), arguments_, childIo, reportEnd);
+        });
+        close(report[1]);
+        if (output[1] >= 0) close(output[1]);
+        running.report = report[0];
+        running.output = output[0];
+        if (running.pid < 0) {
+            close(running.report);
+            if (running.output >= 0) close(running.output);
+            FailToStart(block, "The block could not be started.");
+            return;
+        }
+        running_.push_back(std::move(running));
+    }
+
+    void FailToStart(std::size_t block, const char* why) {
+        BlockResult& result = results_[block];
+        result.done = true;
+        result.level = 1;
+        result.startFailed = true;
+        result.failedLine = why;
+        ++finished_;
+        ++failed_;
+        ShowCounts();
+    }
+
+    // Waits until some running block writes or ends, and takes what it wrote.
+    void ReadSome() {
+        std::vector<pollfd> watched;
+        for (const Running& running : running_) {
+            for (int fd : {running.output, running.report}) {
+                if (fd >= 0) watched.push_back({fd, POLLIN, 0});
+            }
+        }
+        if (poll(watched.data(), watched.size(), -1) < 0) return;  // EINTR: look again
+        for (const pollfd& ready : watched) {
+            if (ready.revents == 0) continue;
+            for (Running& running : running_) {
+                if (ready.fd == running.output) ReadInto(running.output, results_[running.block].output);
+                if (ready.fd == running.report) ReadInto(running.report, running.reportText);
+            }
+        }
+    }
+
+    // Reads what is there; closes fd (and sets it to -1) at its end.
+    static void ReadInto(int& fd, std::string& text) {
+        char buffer[65536];
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) return;
+        if (got > 0) {
+            text.append(buffer, static_cast<std::size_t>(got));
+            return;
+        }
+        close(fd);
+        fd = -1;
+    }
+
+    void Finish(const Running& running) {
+        BlockResult& result = results_[running.block];
+        const int status = machine_.Wait(running.pid);
+        // No report: the block's process itself ended abnormally.
+        if (!ReadReport(running.reportText, result)) result.level = status != 0 ? status : 1;
+        result.done = true;
+        ++finished_;
+        if (result.Failed()) ++failed_;
+        ShowCounts();
+    }
+
+    void PrintFinished() {
+        while (printed_ < results_.size() && results_[printed_].done) {
+            WriteText(console_.out, results_[printed_].output);
+            results_[printed_].output = std::string();
+            ++printed_;
+        }
+    }
+
+    std::string Counts() const {
+        std::string text = codec_.empty() ? std::string() : codec_ + ": ";
+        text += std::to_string(finished_) + " of " + std::to_string(results_.size()) + " done";
+        if (failed_ > 0) text += ", " + std::to_string(failed_) + " failed";
+        return text;
+    }
+
+    void ShowCounts() const { SetConsoleTitle(console_.out, Counts()); }
+
+    void WriteSummary() const {
+        std::string summary = Counts() + "\n";
+        for (std::size_t i = 0; i < results_.size(); ++i) {
+            const BlockResult& result = results_[i];
+            if (!result.Failed()) continue;
+            summary += "Block " + std::to_string(i + 1) + " failed";
+            summary += result.startFailed ? std::string(" (a program could not be started)")
+                                          : " (errorlevel " + std::to_string(result.level) + ")";
+            summary += result.failedLine.empty() ? std::string() : ": " + result.failedLine;
+            summary += "\n";
+        }
+        WriteText(console_.out, summary);
+    }
+
+    Interpreter& interpreter_;
+    Machine& machine_;
+    const std::vector<std::string> lines_;
+    const JobScriptParts parts_;
+    const std::vector<std::string> arguments_;
+    const std::size_t atATime_;
+    const StdHandles console_;
+    std::string codec_;
+    int nothingToRead_ = -1;
+    std::vector<BlockResult> results_;
+    std::vector<Running> running_;
+    std::size_t printed_ = 0;
+    std::size_t finished_ = 0;
+    std::size_t failed_ = 0;
+};
+
+}  // namespace
+
+int RunJob(Interpreter& interpreter, std::string_view text, std::vector<std::string> batchArguments,
+           int filesAtATime, Machine& machine) {
+    std::vector<std::string> lines = SplitScriptLines(text);
+    const std::optional<JobScriptParts> parts = SplitJobScript(lines);
+    if (!parts) return interpreter.RunScript(text, std::move(batchArguments));
+    return JobRun(interpreter, machine, std::move(lines), *parts, std::move(batchArguments),
+                  std::max(filesAtATime, 1))
+        .Run();
+}
+
+}  // namespace cadenzor::cmd
