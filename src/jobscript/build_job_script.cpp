@@ -22,6 +22,16 @@ constexpr std::string_view kSeparatorLine =
 
 bool OnWin9xOrNT4(const OsFacts& os) { return os.IsWinNT4 || os.IsWin95 || os.IsWin98OrLater || os.IsWinME; }
 
+// The code page the console is switched to before the names are read, or 0
+// for none. Vista and later read a batch file in the console's OEM code page,
+// so a known ANSI code page is set on every NT system from 2000 on (the six
+// tests all fail past XP); unknown, 1252 as of old on 2000 and XP only.
+unsigned ConsoleCodePage(const JobRecord& record) {
+    const OsFacts& os = record.os;
+    if (record.ansiCodePage != 0 && !OnWin9xOrNT4(os)) return record.ansiCodePage;
+    return os.IsWinXP || os.IsWin2000 ? 1252 : 0;
+}
+
 // Whether a path names the listed file, without regard to case as Windows
 // compares names.
 bool NamesItem(std::string_view path, const JobItem& item) {
@@ -176,8 +186,8 @@ private:
         if (UnfitForPath(record_.appFolder)) return BadFolder(record_.appFolder);
         const OsFacts& os = record_.os;
         AppendLine(script, "@echo off");
-        if (os.IsWinXP || os.IsWin2000) {
-            AppendLine(script, "chcp 1252 >nul");
+        if (const unsigned page = ConsoleCodePage(record_)) {
+            AppendLine(script, "chcp " + std::to_string(page) + " >nul");
             AppendLine(script, "title " + record_.codecName);
         }
         AppendLine(script, record_.appFolder.substr(0, 2));

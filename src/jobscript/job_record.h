@@ -49,6 +49,9 @@ struct JobRecord {
     std::string appFolder;   // no trailing backslash, except for a drive's root
     std::string tempFolder;  // with its trailing backslash
     OsFacts os;
+    // The system's ANSI code page, in which the script's names are written;
+    // 0 when unknown.
+    unsigned ansiCodePage = 0;
     // Run by Debian's programs through cadenzor-cmd: pipes that they cannot
     // serve are refused.
     bool posix = false;

@@ -87,6 +87,7 @@ void frmMain::Go() {
     record.tempFolder = TempFolder(platform);
     const VersionInfo version = platform.GetVersion();
     record.os = OsFactsFor(version.ok, version.platformId, version.major, version.minor);
+    record.ansiCodePage = platform.AnsiCodePage();
 #ifndef _WIN32
     record.posix = true;  // Debian's programs run the job
 #endif

@@ -91,6 +91,9 @@ public:
     virtual std::optional<std::string> ReadFile(const std::string& path) = 0;
 
     virtual VersionInfo GetVersion() = 0;
+    // GetACP: the ANSI code page the system's texts are in (65001, UTF-8, on
+    // POSIX).
+    virtual unsigned AnsiCodePage() = 0;
     // ShellExecuteA "open": a web page or a mailto: address.
     virtual bool ShellOpen(const std::string& target) = 0;
     // The folder of the running executable, without a trailing backslash

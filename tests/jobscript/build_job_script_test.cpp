@@ -76,6 +76,40 @@ TEST(JobScript, HeaderAndFooterFollowTheWindowsVersion) {
     }
 }
 
+// A known ANSI code page is set on 2000, XP and every later NT system, whose
+// consoles would otherwise read the names in the OEM code page; the Windows
+// 95 line and NT 4 keep their headers.
+TEST(JobScript, KnownAnsiCodePageIsSetOnEveryNtFromWindows2000) {
+    struct Case {
+        const char* name;
+        OsFacts os;
+        unsigned page;
+        std::vector<std::string> header;
+    };
+    const Case cases[] = {
+        {"XP, Western", {.IsWinXP = true}, 1252, {"@echo off", "chcp 1252 >nul", "title LAME"}},
+        {"XP, Central European", {.IsWinXP = true}, 1250, {"@echo off", "chcp 1250 >nul", "title LAME"}},
+        {"2000", {.IsWin2000 = true}, 1251, {"@echo off", "chcp 1251 >nul", "title LAME"}},
+        {"later NT", {}, 1252, {"@echo off", "chcp 1252 >nul", "title LAME"}},
+        {"POSIX", {}, 65001, {"@echo off", "chcp 65001 >nul", "title LAME"}},
+        {"later NT, unknown", {}, 0, {"@echo off"}},
+        {"XP, unknown", {.IsWinXP = true}, 0, {"@echo off", "chcp 1252 >nul", "title LAME"}},
+        {"NT 4", {.IsWinNT4 = true}, 1252, {"@echo off"}},
+        {"98", {.IsWin98OrLater = true}, 1252, {"@echo off"}},
+        {"ME", {.IsWinME = true, .IsWin98OrLater = true}, 1252, {"@echo off"}},
+        {"95", {.IsWin95 = true}, 1252, {"@echo off"}},
+    };
+    for (const Case& c : cases) {
+        JobRecord job = Job("LAME", {"C:\\M\\a.wav"}, "", "");
+        job.os = c.os;
+        job.ansiCodePage = c.page;
+        std::string header;
+        for (const std::string& line : c.header) header += Lines({line});
+        header += Lines({"C:", R"(cd "C:\Front")"});
+        EXPECT_EQ(BuildJobScript(job).scriptText.rfind(header, 0), 0u) << c.name;
+    }
+}
+
 TEST(JobScript, ExecutableInADriveRoot) {
     JobRecord job = Job("LAME", {"C:\\M\\a.wav"}, "", "");
     job.appFolder = "E:\\";

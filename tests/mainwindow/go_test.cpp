@@ -40,7 +40,9 @@ protected:
     void ClickGo() { Find<QPushButton>("cmdGo")->click(); }
     // Cadenzor's own folder in TMPDIR, where the list file and help.bat go.
     static std::string Tmp() { return "tmp/cadenzor-" + std::to_string(::geteuid()); }
-    std::string Header() { return "@echo off\r\nZ:\r\ncd \"" + app.Windows() + "\"\r\n"; }
+    std::string Header(const std::string& codec = "LAME") {
+        return "@echo off\r\nchcp 65001 >nul\r\ntitle " + codec + "\r\nZ:\r\ncd \"" + app.Windows() + "\"\r\n";
+    }
     void ExpectRefused(const std::string& message, MessageIcon icon) {
         ASSERT_EQ(DialogSeams::Messages().size(), 1u);
         EXPECT_EQ(DialogSeams::Messages()[0].text, message);
@@ -166,7 +168,7 @@ TEST_F(GoTest, TaggerWritesItsListFileFirst) {
     const std::string music = app.Windows("music") + "\\";
     EXPECT_EQ(app.Read(Tmp() + "/Filelist.txt"), "\"" + music + "a.mp3\"\r\n\"" + music + "b.mp3\"\r\n\r\n");
     EXPECT_EQ(app.Read("go.bat"),
-              Header() + "\"tag.exe\" @\"" + app.Windows(Tmp()) + "\\Filelist.txt\"\r\npause\r\n\r\n");
+              Header("Tag") + "\"tag.exe\" @\"" + app.Windows(Tmp()) + "\\Filelist.txt\"\r\npause\r\n\r\n");
     EXPECT_EQ(platform.started.size(), 1u);
 }
 

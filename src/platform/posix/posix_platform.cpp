@@ -161,6 +161,8 @@ VersionInfo PosixPlatform::GetVersion() {
     return VersionInfo{};
 }
 
+unsigned PosixPlatform::AnsiCodePage() { return 65001; }
+
 bool PosixPlatform::ShellOpen(const std::string& target) {
     // A target starting with "-" would be read as an option of xdg-open.
     if (target.empty() || target.front() == '-') return false;

@@ -42,6 +42,7 @@ public:
 
     // There is no Windows version here: ok is false, so all six facts are.
     VersionInfo GetVersion() override;
+    unsigned AnsiCodePage() override;
     // xdg-open, started detached with the target as its one argument.
     bool ShellOpen(const std::string& target) override;
     // The folder of /proc/self/exe in Windows form.

@@ -24,6 +24,7 @@ public:
     std::optional<std::string> ReadFile(const std::string& path) override;
 
     VersionInfo GetVersion() override;
+    unsigned AnsiCodePage() override;
     bool ShellOpen(const std::string& target) override;
     std::string ExecutableFolder() override;
     // The application-data folder's Cadenzor (%APPDATA%\Cadenzor).

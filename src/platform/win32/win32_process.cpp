@@ -50,6 +50,8 @@ VersionInfo Win32Platform::GetVersion() {
     return result;
 }
 
+unsigned Win32Platform::AnsiCodePage() { return GetACP(); }
+
 bool Win32Platform::ShellOpen(const std::string& target) {
     const HINSTANCE result = ShellExecuteA(nullptr, "open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
     // ShellExecuteA reports success as a value above 32.
