@@ -7,6 +7,7 @@
 #include "jobscript/command_template.h"
 #include "jobscript/file_blocks.h"
 #include "jobscript/job_files.h"
+#include "jobscript/job_script_parts.h"
 #include "jobscript/tag_gain_commands.h"
 #include "jobscript/text_helpers.h"
 
@@ -16,9 +17,6 @@ namespace {
 
 // The command interpreter reads at most this many characters of a line.
 constexpr std::size_t kMaxLineLength = 8191;
-
-constexpr std::string_view kSeparatorLine =
-    "echo -------------------------------------------------------------------------------";
 
 bool OnWin9xOrNT4(const OsFacts& os) { return os.IsWinNT4 || os.IsWin95 || os.IsWin98OrLater || os.IsWinME; }
 
