@@ -60,12 +60,16 @@ protected:
     }
 
     // Builds the script, writes go.bat as Go does and runs it; the errorlevel.
-    int RunJob(const JobRecord& record) {
+    // interpreterOptions go before the script, as --jobs 2.
+    int RunJob(const JobRecord& record, const std::vector<std::string>& interpreterOptions = {}) {
         const JobOutcome outcome = BuildJobScript(record);
         EXPECT_FALSE(outcome.Refused()) << outcome.refusal->message;
         const fs::path script = root_ / "app" / "go.bat";
         std::ofstream(script, std::ios::binary) << outcome.scriptText << "\r\n";
-        return RunTool({CADENZOR_CMD_PATH, posix::ToWindowsPath(script.string())}, "go.bat.log");
+        std::vector<std::string> argv{CADENZOR_CMD_PATH};
+        argv.insert(argv.end(), interpreterOptions.begin(), interpreterOptions.end());
+        argv.push_back(posix::ToWindowsPath(script.string()));
+        return RunTool(argv, "go.bat.log");
     }
 
     // Runs a program with standard input from /dev/null; its exit status.
@@ -354,6 +358,37 @@ TEST_F(JobTest, AMissingBackEndGivesCmdsMessageAndTheNextFileStillRuns) {
     EXPECT_NE(text.str().find("'no-such-encoder.exe' is not recognized as an internal or external command,\n"
                               "operable program or batch file.\n"),
               std::string::npos);
+}
+
+// Two files at a time: every good file is encoded and its source deleted,
+// the missing one keeps the job from deleting anything of its own and is
+// named in the summary, and the console reads in list order.
+TEST_F(JobTest, ALameJobRunsTwoFilesAtATime) {
+    REQUIRE_PROGRAMS("lame");
+    const std::vector<std::string> names{"a.wav", "b.wav", "c.wav", "d.wav", "e.wav"};
+    for (const std::string& name : names) {
+        if (name != "c.wav") WriteWav(Music(name));
+    }
+    JobRecord record = Record("LAME", "-V2", names, true);
+    record.deleteSources = true;
+    EXPECT_NE(RunJob(record, {"--jobs", "2"}), 0);
+    std::size_t previous = 0;
+    std::ifstream log(root_ / "go.bat.log");
+    std::stringstream text;
+    text << log.rdbuf();
+    for (const std::string& name : names) {
+        const std::string stem = fs::path(name).stem().string();
+        EXPECT_EQ(fs::exists(Out(stem + ".mp3")), name != "c.wav") << name;
+        EXPECT_FALSE(fs::exists(Music(name))) << name;
+        const std::size_t at = text.str().find(name);
+        EXPECT_GT(at, previous) << name << " in\n" << text.str();
+        previous = at;
+    }
+    const std::string lame = "\"lame.exe\" -V2 \"" + WindowsFolder(root_ / "music") + "c.wav\" \"" +
+                             WindowsFolder(root_ / "out") + "c.mp3\"";
+    EXPECT_NE(text.str().find("5 of 5 done, 1 failed\nBlock 3 failed (errorlevel 255): " + lame + "\n"),
+              std::string::npos)
+        << text.str();
 }
 
 }  // namespace
