@@ -73,8 +73,8 @@ void MusePackDecoder(Arguments& arguments) {
     std::ranges::replace(arguments, std::string("--raw"), std::string("-r"));
 }
 
-// faad and lame write a WAV header to a pipe whose length is 0 or
-// 0x7fffffff; flac refuses both unless it ignores the sizes.
+// faad writes a WAV header to a pipe whose data length is 0 (lame one of
+// 0x7fffffff); flac stops at the first unless it ignores the sizes.
 void FlacCodec(Arguments& arguments) {
     if (ReadsStandardInput(arguments)) InsertAfterProgram(arguments, {"--ignore-chunk-sizes"});
 }
