@@ -219,7 +219,7 @@ private:
         BlockChoice choice = ChooseBlock(record_, codec_, item);
         if (choice.refusal) return choice.refusal;
 
-        const FilePaths paths = PathsOf(record_, outputExtension_, item);
+        const FilePaths paths = PathsOf(record_, outputExtension_, item, choice);
         const bool writesOutput = choice.kind == BlockKind::Encode || choice.kind == BlockKind::LameReencode ||
                                   choice.kind == BlockKind::Transcode;
         if (writesOutput && NamesItem(paths.out, item))

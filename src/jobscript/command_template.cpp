@@ -1,5 +1,6 @@
 #include "jobscript/command_template.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace cadenzor {
@@ -75,9 +76,12 @@ void AppendPlaceholder(std::string_view name, const CommandContext& c, std::stri
 void ExpandTemplate(std::string_view pattern, const CommandContext& context, std::string& script) {
     std::size_t pos = 0;
     while (pos < pattern.size()) {
-        const std::size_t special = pattern.find_first_of("{\n", pos);
-        script += pattern.substr(pos, special - pos);
-        if (special == std::string_view::npos) return;
+        // One pass; find_first_of would search the set once per character.
+        const auto found = std::find_if(pattern.begin() + static_cast<std::ptrdiff_t>(pos), pattern.end(),
+                                        [](char c) { return c == '{' || c == '\n'; });
+        script += pattern.substr(pos, static_cast<std::size_t>(found - pattern.begin()) - pos);
+        if (found == pattern.end()) return;
+        const std::size_t special = static_cast<std::size_t>(found - pattern.begin());
         if (pattern[special] == '\n') {
             script += kLineEnd;
             pos = special + 1;

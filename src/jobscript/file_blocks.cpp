@@ -15,7 +15,9 @@ const std::string kTtaPipeRefusal =
 
 BlockChoice ChooseBlock(const JobRecord& record, const ToolEntry& codec, const JobItem& item) {
     BlockChoice choice;
-    choice.extension = LowerAscii(SplitPath(item.name, PathPart::Extension));
+    const NameParts name = SplitFileName(item.name);
+    choice.baseName = name.base;
+    choice.extension = LowerAscii(std::string(name.extension));
     const std::string& ext = choice.extension;
     const SourceClass source = ClassifyExtension(ext);
     const bool decoder = codec.role == ToolRole::Decoder;
@@ -60,10 +62,11 @@ BlockChoice ChooseBlock(const JobRecord& record, const ToolEntry& codec, const J
     return choice;
 }
 
-FilePaths PathsOf(const JobRecord& record, std::string_view outputExtension, const JobItem& item) {
+FilePaths PathsOf(const JobRecord& record, std::string_view outputExtension, const JobItem& item,
+                  const BlockChoice& choice) {
     FilePaths paths;
     paths.target = record.folderText.empty() ? item.folder : record.folderText;
-    paths.base = SplitPath(item.name, PathPart::BaseName);
+    paths.base = choice.baseName;
     paths.out.append(paths.target).append(paths.base).append(outputExtension);
     paths.wav.append(paths.target).append(paths.base).append(".wav");
     return paths;

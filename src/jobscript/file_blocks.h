@@ -22,7 +22,8 @@ struct BlockChoice {
     std::optional<Refusal> refusal;
     BlockKind kind = BlockKind::Encode;
     bool tagging = false;
-    std::string extension;  // of the source, in lower case
+    std::string extension;      // of the source, in lower case
+    std::string_view baseName;  // the source's name without its extension
 };
 
 // Which lines one listed file gets; the first matching case wins.
@@ -36,7 +37,9 @@ struct FilePaths {
     std::string wav;
 };
 
-FilePaths PathsOf(const JobRecord& record, std::string_view outputExtension, const JobItem& item);
+// The item's name is taken apart once, by ChooseBlock; choice is its result.
+FilePaths PathsOf(const JobRecord& record, std::string_view outputExtension, const JobItem& item,
+                  const BlockChoice& choice);
 
 // Where oggdec writes its WAV file before the move line brings it over.
 std::string WavBesideSource(const JobItem& item, const FilePaths& paths);

@@ -28,7 +28,7 @@ ItemFiles FilesOf(const JobRecord& record, const ToolEntry& codec, const JobItem
     files.source = item.folder + item.name;
     files.deletesSource = record.deleteSources;
     const BlockChoice choice = ChooseBlock(record, codec, item);
-    const FilePaths paths = PathsOf(record, OutputExtension(codec, record.optionsLine), item);
+    const FilePaths paths = PathsOf(record, OutputExtension(codec, record.optionsLine), item, choice);
     // oggdec writes beside its source; with an output folder the move line
     // carries the WAV off to where Wav names it.
     if (MovesWavFromBesideSource(record, codec, choice)) WritesForAWhile(files, WavBesideSource(item, paths));

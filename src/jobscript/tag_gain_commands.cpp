@@ -46,11 +46,13 @@ bool StartsWithDriveOrShare(std::string_view folder) { return StartsWithDrive(fo
 
 std::string QuotedItem(const JobItem& item) { return Quoted(EscapePercent(item.folder + item.name)); }
 
+bool BreaksQuotingChar(char c) { return c == '"' || c == '\r' || c == '\n' || c == '\0'; }
+
 }  // namespace
 
 std::optional<Refusal> CheckItem(const JobItem& item) {
     if (UnfitForPath(item.folder) || UnfitForPath(item.name)) return BadFileName(item.folder + item.name);
-    if (item.name.find_first_of("\\/") != std::string::npos)
+    if (std::ranges::any_of(item.name, [](char c) { return c == '\\' || c == '/'; }))
         return Refusal{"The file name \"" + item.name + "\" in the folder \"" + item.folder +
                            "\" contains \"\\\" or \"/\", which no Windows file name holds; the programs would "
                            "read it as a folder. Please rename the file.",
@@ -70,13 +72,13 @@ std::optional<Refusal> CheckTypedText(std::string_view what, std::string_view te
     return std::nullopt;
 }
 
+// One pass over the text: every listed name goes through here, and a search
+// per character set would read each name several times.
 bool UnfitForPath(std::string_view text) {
-    return BreaksQuoting(text) || text.find_first_of("*?") != std::string_view::npos;
+    return std::ranges::any_of(text, [](char c) { return BreaksQuotingChar(c) || c == '*' || c == '?'; });
 }
 
-bool BreaksQuoting(std::string_view text) {
-    return std::ranges::any_of(text, [](char c) { return c == '"' || c == '\r' || c == '\n' || c == '\0'; });
-}
+bool BreaksQuoting(std::string_view text) { return std::ranges::any_of(text, BreaksQuotingChar); }
 
 Refusal BadFileName(const std::string& path) {
     return {"The file name \"" + path +

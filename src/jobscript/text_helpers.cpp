@@ -51,16 +51,26 @@ std::string TrimAll(const std::string& text) {
     return std::string(TrimBlanks(std::string_view(s).substr(begin, end - begin)));
 }
 
+NameParts SplitFileName(std::string_view path) {
+    std::string_view fileName = path;
+    const std::size_t sep = path.find_last_of("\\/");
+    if (sep != std::string_view::npos) {
+        // A bare URL scheme is all folder (see SplitFolder).
+        fileName = path.substr(0, sep + 1) == "http://" ? std::string_view() : path.substr(sep + 1);
+    }
+    const std::size_t dot = fileName.rfind('.');
+    if (dot == std::string_view::npos) return {fileName, {}};
+    return {fileName.substr(0, dot), fileName.substr(dot + 1)};
+}
+
 std::string SplitPath(const std::string& path, int selector) {
     if (selector < 1 || selector > 4) return {};
-    const std::string fileName = path.substr(SplitFolder(path).fileNameStart);
-    if (selector == 1) return fileName;
-    const auto dot = fileName.rfind('.');
-    const std::string extension = dot == std::string::npos ? std::string() : fileName.substr(dot + 1);
+    if (selector == 1) return path.substr(SplitFolder(path).fileNameStart);
+    const NameParts parts = SplitFileName(path);
     switch (selector) {
-        case 2: return dot == std::string::npos ? fileName : fileName.substr(0, dot);
-        case 3: return extension;
-        default: return "." + extension;
+        case 2: return std::string(parts.base);
+        case 3: return std::string(parts.extension);
+        default: return std::string(".").append(parts.extension);
     }
 }
 

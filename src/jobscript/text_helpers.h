@@ -29,6 +29,14 @@ inline std::string SplitPath(const std::string& path, PathPart part) {
     return SplitPath(path, static_cast<int>(part));
 }
 
+// The file name of a path taken apart at its last dot, without copying:
+// SplitPath's selectors 2 and 3 in one pass.
+struct NameParts {
+    std::string_view base;       // the name without its last dot and what follows
+    std::string_view extension;  // what follows the last dot; empty without one
+};
+NameParts SplitFileName(std::string_view path);
+
 // The folder part, ending in its separator, or the empty text.
 std::string FolderOf(const std::string& path);
 

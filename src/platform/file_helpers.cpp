@@ -42,7 +42,10 @@ bool MakeFolders(Platform& platform, const std::string& folder) {
 }
 
 void WriteTextFile(Platform& platform, const std::string& text, const std::string& path, bool append) {
-    if (!platform.WriteFile(path, text + "\r\n", append)) throw WriteError("Cannot write " + path);
+    // The line end goes in a write of its own: text + "\r\n" would copy a job
+    // script of many megabytes into a buffer twice its size.
+    if (!platform.WriteFile(path, text, append) || !platform.WriteFile(path, "\r\n", true))
+        throw WriteError("Cannot write " + path);
 }
 
 }  // namespace cadenzor
