@@ -64,6 +64,7 @@ std::optional<std::string> Environment::Get(std::string_view name) const {
 }
 
 void Environment::Set(std::string_view name, std::string value) {
+    posixBlock_.reset();
     for (auto it = variables_.begin(); it != variables_.end(); ++it) {
         if (!SameWord(it->first, name)) continue;
         if (value.empty()) {
@@ -80,7 +81,8 @@ std::vector<std::string> Environment::PosixSearchPath() const {
     return PosixFolders(Get("PATH").value_or(""));
 }
 
-std::vector<std::string> Environment::PosixBlock() const {
+const std::vector<std::string>& Environment::PosixBlock() const {
+    if (posixBlock_) return *posixBlock_;
     std::vector<std::string> block;
     block.reserve(variables_.size());
     for (const auto& [name, value] : variables_) {
@@ -95,7 +97,7 @@ std::vector<std::string> Environment::PosixBlock() const {
             block.push_back(name + "=" + value);
         }
     }
-    return block;
+    return posixBlock_.emplace(std::move(block));
 }
 
 }  // namespace cadenzor::cmd

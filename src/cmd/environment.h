@@ -25,11 +25,14 @@ public:
 
     // The folders of PATH as POSIX paths, in order.
     std::vector<std::string> PosixSearchPath() const;
-    // "NAME=value" entries for a started program, PATH in POSIX form.
-    std::vector<std::string> PosixBlock() const;
+    // "NAME=value" entries for a started program, PATH in POSIX form. Built
+    // once and kept until a variable changes: a job starts a program per
+    // line, and most never touch the environment.
+    const std::vector<std::string>& PosixBlock() const;
 
 private:
     std::vector<std::pair<std::string, std::string>> variables_;
+    mutable std::optional<std::vector<std::string>> posixBlock_;
 };
 
 // A POSIX search path (a:b) in Windows form (Z:\a;Z:\b), and back.

@@ -360,6 +360,8 @@ Outcome Interpreter::RunNested(Script script, StdHandles io) {
 }
 
 std::optional<std::string> Interpreter::Locate(const std::string& name, StdHandles io) {
+    const std::string searchPath = state_.environment.Get("PATH").value_or("");
+    if (const std::string* known = lookups_.Find(name, searchPath)) return *known;
     std::vector<std::string> folders{programFolder_};
     for (std::string& folder : state_.environment.PosixSearchPath()) folders.push_back(std::move(folder));
     // Debian's program by its own name first where it differs from the
@@ -371,6 +373,8 @@ std::optional<std::string> Interpreter::Locate(const std::string& name, StdHandl
         WriteText(io.err, NotRecognised(name));
         state_.errorLevel = kNotRecognised;
         ++startFailures_;
+    } else {
+        lookups_.Remember(name, searchPath, *program);
     }
     return program;
 }

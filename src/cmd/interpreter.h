@@ -14,6 +14,7 @@
 #include "cmd/line_parser.h"
 #include "cmd/machine.h"
 #include "cmd/process_launch.h"
+#include "cmd/program_search.h"
 #include "platform/posix/debian_programs.h"
 
 namespace cadenzor::cmd {
@@ -103,6 +104,7 @@ private:
     std::function<void(const LineDone&)> watch_;
     // Which bridge row a program path has, found once per run.
     std::map<std::string, const posix::DebianProgram*, std::less<>> bridgeRows_;
+    ProgramLookups lookups_;
 };
 
 // The lines of a script, CR LF or LF.

@@ -16,8 +16,10 @@ struct StdHandles {
     int err = 2;
 };
 
-// Starts a program with posix_spawn, its standard handles taken from io.
-// Returns the process id, or -1 with errno set.
+// Starts a program with vfork and execve (posix_spawn when a signal handler
+// was installed before the first start), its standard handles taken from io.
+// Returns the process id, or -1 with errno set. A process that installs a
+// signal handler must do so before it starts its first program.
 pid_t StartProgram(const std::string& path, const std::vector<std::string>& argv,
                    const std::vector<std::string>& environment, StdHandles io);
 

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
+
 #include "cmd/argument_paths.h"
 
 namespace cadenzor::cmd {
@@ -27,6 +29,14 @@ bool IsRunnable(const std::string& path) {
     return IsProgramFile(path);
 }
 
+// A name that means the same file from every current folder: a POSIX path
+// from the root, or a drive letter followed by its root.
+bool IsAbsoluteName(const std::string& name) {
+    if (name.starts_with('/')) return true;
+    return name.size() >= 3 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':' &&
+           (name[2] == '\\' || name[2] == '/');
+}
+
 std::optional<std::string> TryWithAndWithoutExe(const std::string& path) {
     if (IsRunnable(path)) return path;
     if (EndsWithNoCase(path, ".exe", 4)) {
@@ -37,6 +47,22 @@ std::optional<std::string> TryWithAndWithoutExe(const std::string& path) {
 }
 
 }  // namespace
+
+const std::string* ProgramLookups::Find(const std::string& name, const std::string& searchPath) const {
+    if (searchPath != searchPath_) return nullptr;
+    const auto found = programs_.find(name);
+    return found == programs_.end() ? nullptr : &found->second;
+}
+
+void ProgramLookups::Remember(const std::string& name, const std::string& searchPath, const std::string& program) {
+    const bool bare = name.find_first_of("\\/:") == std::string::npos;
+    if (!bare && !IsAbsoluteName(name)) return;
+    if (searchPath != searchPath_) {
+        programs_.clear();
+        searchPath_ = searchPath;
+    }
+    programs_.insert_or_assign(name, program);
+}
 
 bool IsBatchFile(const std::string& path) {
     return EndsWithNoCase(path, ".bat", 4) || EndsWithNoCase(path, ".cmd", 4);

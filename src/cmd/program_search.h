@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace cadenzor::cmd {
@@ -17,6 +18,23 @@ namespace cadenzor::cmd {
 // and then without a trailing ".exe", so that "lame.exe" finds Debian's lame.
 std::optional<std::string> FindProgram(const std::string& name,
                                        const std::vector<std::string>& searchFolders);
+
+// The programs that names were found as during one run: a job script names
+// the same few programs once per file, and each search costs a stat and an
+// access per place tried. Only a bare name or an absolute path is kept, whose
+// answer does not depend on the current folder, and all are forgotten when
+// the search path they were found on changes.
+class ProgramLookups {
+public:
+    // The remembered program for name on searchPath (PATH as the script
+    // holds it), or nullptr.
+    const std::string* Find(const std::string& name, const std::string& searchPath) const;
+    void Remember(const std::string& name, const std::string& searchPath, const std::string& program);
+
+private:
+    std::string searchPath_;
+    std::unordered_map<std::string, std::string> programs_;
+};
 
 // Whether a program is a batch file, which the interpreter runs itself.
 bool IsBatchFile(const std::string& path);

@@ -8,12 +8,16 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
+#include <thread>
+
 #include "dialogs/dialog_settings.h"
 #include "dialogs/focus_return.h"
 #include "dialogs/main_window_link.h"
 #include "dialogs/tool_help.h"
 #include "dialogs/twips_place.h"
 #include "genres/genre_list.h"
+#include "jobscript/job_script_parts.h"
 #include "jobscript/os_facts.h"
 #include "mainwindow/control_look.h"
 #include "mainwindow/top_most.h"
@@ -24,8 +28,17 @@
 namespace cadenzor {
 namespace {
 
+#ifdef _WIN32
+// go.bat runs in Windows' own cmd, one file after another: no row for it.
+constexpr int kJobsRow = 0;
+#else
+// The "Files at a time:" row under the General frame's check boxes; all
+// below it moves down by its height.
+constexpr int kJobsRow = 330;
+#endif
+
 constexpr int kClientWidth = 4740;
-constexpr int kClientHeight = 6180;
+constexpr int kClientHeight = 6180 + kJobsRow;
 
 const char* const kSchemeTip =
     "A = artist, L = album, N = track number, T = title, Y = year, C = comment, G = genre, X = disregard";
@@ -53,11 +66,11 @@ OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent) {
     BuildTagger();
 
     cmdOK = Make<QPushButton>(this, "cmdOK", QStringLiteral("OK"));
-    PlaceTwips(cmdOK, 1022, 5740, 1340, 325);
+    PlaceTwips(cmdOK, 1022, 5740 + kJobsRow, 1340, 325);
     cmdOK->setDefault(true);
     connect(cmdOK, &QPushButton::clicked, this, &OptionsDialog::Confirm);
     cmdCancel = Make<QPushButton>(this, "cmdCancel", QStringLiteral("Cancel"));
-    PlaceTwips(cmdCancel, 2482, 5740, 1340, 325);
+    PlaceTwips(cmdCancel, 2482, 5740 + kJobsRow, 1340, 325);
     cmdCancel->setAutoDefault(false);
     connect(cmdCancel, &QPushButton::clicked, this, &OptionsDialog::reject);
     focusReturn_ = new FocusReturn(this);
@@ -74,17 +87,25 @@ QString OptionsDialog::FormName() const { return QStringLiteral("frmTag"); }
 
 void OptionsDialog::BuildGeneral() {
     general_ = Make<QGroupBox>(this, "Frame1", QStringLiteral("General"));
-    PlaceTwips(general_, 60, 60, 4600, 950);
+    PlaceTwips(general_, 60, 60, 4600, 950 + kJobsRow);
     chkClose = Make<QCheckBox>(general_, "chkClose",
                                QStringLiteral("Close the DOS-window when processing is finished"));
     PlaceTwips(chkClose, 120, 260, 4215, 255);
     chkIdle = Make<QCheckBox>(general_, "chkIdle", QStringLiteral("Run the codec in idle priority class"));
     PlaceTwips(chkIdle, 120, 550, 2895, 255);
+    if (kJobsRow == 0) return;
+    cmbJobs = Make<QComboBox>(general_, "cmbJobs");
+    for (int files = 1; files <= kMaxFilesAtATime; ++files) cmbJobs->addItem(QString::number(files));
+    // One file per core keeps every core busy; 0 means the count is unknown.
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    cmbJobs->setCurrentIndex(std::clamp(cores, 1, kMaxFilesAtATime) - 1);
+    PlaceTwips(cmbJobs, 1500, 840, 735, 315);
+    FieldLabel(general_, QStringLiteral("Files at a time:"), 120, 840);
 }
 
 void OptionsDialog::BuildTranscoding() {
     transcoding_ = Make<QGroupBox>(this, "Frame2", QStringLiteral("Transcoding"));
-    PlaceTwips(transcoding_, 60, 1080, 4600, 950);
+    PlaceTwips(transcoding_, 60, 1080 + kJobsRow, 4600, 950);
     optPipe = Make<QRadioButton>(transcoding_, "optPipe",
                                  QStringLiteral("On-the-fly transcoding (through a pipe)"));
     PlaceTwips(optPipe, 120, 260, 3135, 255);
@@ -102,7 +123,7 @@ QLabel* OptionsDialog::FieldLabel(QGroupBox* frame, const QString& caption, int 
 
 void OptionsDialog::BuildTagger() {
     tagger_ = Make<QGroupBox>(this, "Frame3", QStringLiteral("Tag.exe"));
-    PlaceTwips(tagger_, 60, 2120, 4600, 3550);
+    PlaceTwips(tagger_, 60, 2120 + kJobsRow, 4600, 3550);
     const QString schemeTip = QString::fromLatin1(kSchemeTip);
 
     optAuto = Make<QRadioButton>(tagger_, "optAuto", QStringLiteral("Auto detect filename scheme"));
@@ -169,6 +190,7 @@ QList<QObject*> OptionsDialog::StoredControls() const {
     QList<QObject*> controls{general_, chkClose,  chkIdle,   transcoding_, optPipe,     optInter,
                              tagger_,  optAuto,   optCustom, txtScheme,    optCopyTags, chkOpts,
                              txtOpts,  txtArtist, txtAlbum,  txtYear,      cmbGenre,    txtComment};
+    if (cmbJobs) controls.insert(controls.indexOf(chkIdle) + 1, cmbJobs);
     controls << labels_ << cmdClear << cmdTagHelp << cmdOK << cmdCancel;
     return controls;
 }

@@ -33,6 +33,9 @@ public:
 
     QCheckBox* chkClose = nullptr;
     QCheckBox* chkIdle = nullptr;
+    // "Files at a time:", 1 to kMaxFilesAtATime, for cadenzor-cmd --jobs;
+    // not created on Windows, where go.bat runs in Windows' own cmd.
+    QComboBox* cmbJobs = nullptr;
     QRadioButton* optPipe = nullptr;
     QRadioButton* optInter = nullptr;
     QRadioButton* optAuto = nullptr;

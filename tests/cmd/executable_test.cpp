@@ -28,6 +28,17 @@ std::size_t Occurrences(const std::string& text, const std::string& part) {
     return count;
 }
 
+// A program starts as if from a fresh shell: signals that whoever started
+// cadenzor-cmd ignored (a terminal's job control, nohup) are handled by
+// default again, and none is blocked.
+TEST_F(ExecutableTest, ProgramsStartWithDefaultSignalsAndNoneBlocked) {
+    Write("go.bat", "@echo off\r\n/bin/grep -E \"^Sig(Blk|Ign)\" /proc/self/status\r\n");
+    const Finished run = Start({"-c", "trap '' INT QUIT PIPE; exec \"$0\" \"$1\"", CADENZOR_CMD_PATH,
+                                (folder_ / "go.bat").string()},
+                               {}, "/bin/sh");
+    EXPECT_EQ(run.output, "SigBlk:\t0000000000000000\nSigIgn:\t0000000000000000\n");
+}
+
 TEST_F(ExecutableTest, TakesTheScriptAsAPosixOrAWindowsPath) {
     Write("go.bat", "@echo off\r\necho ran %0\r\n/bin/false\r\n");
     const std::string posixPath = (folder_ / "go.bat").string();

@@ -243,6 +243,28 @@ TEST_F(InterpreterTest, DriveCdAndPathMakeProgramsBesideTheScriptReachable) {
               "The system cannot find the path specified.\n");
 }
 
+// Programs are found and given the environment once and remembered, which
+// must never outlive a change: each line sees the PATH and the variables as
+// the lines before it left them, and a program that went away is reported.
+TEST_F(InterpreterTest, ProgramsFollowEveryChangeOfPathAndEnvironment) {
+    for (const std::string folder : {"a", "b"}) {
+        std::filesystem::create_directories(folder_ / folder);
+        WriteFile(folder + "/tool", "#!/bin/sh\necho " + folder + " \"$CADENZOR_X\"\n");
+        std::filesystem::permissions(folder_ / folder / "tool", std::filesystem::perms::owner_all);
+    }
+    WriteFile("a/garbage", "not a program");
+    std::filesystem::permissions(folder_ / "a/garbage", std::filesystem::perms::owner_all);
+    const ScriptResult r =
+        Run(Crlf({"@echo off", "path=" + WindowsPath("a"), "tool", "set CADENZOR_X=1", "tool.exe",
+                  "path=" + WindowsPath("b"), "tool", "set CADENZOR_X=", "tool", "path=" + WindowsPath("a"),
+                  "del " + WindowsPath("a\\tool"), "tool", "echo %errorlevel%", "garbage", "echo %errorlevel%"}));
+    EXPECT_EQ(r.out, "a \na 1\nb 1\nb \n9009\n1\n");
+    EXPECT_EQ(r.err,
+              "'tool' is not recognized as an internal or external command,\n"
+              "operable program or batch file.\n"
+              "The system cannot execute the specified program.\n");
+}
+
 TEST_F(InterpreterTest, PathKeepsAWindowsViewAndHandsProgramsThePosixOne) {
     const ScriptResult r = Run(Crlf({"@echo off", "path=Z:\\usr\\bin;\"Z:\\bin\";D:\\x;Z:\\tmp\\a b", "path",
                                      "printenv PATH"}));

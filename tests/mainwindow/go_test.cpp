@@ -1,6 +1,7 @@
 // Go: a job put together through the controls is written to go.bat and
 // started; every refusal writes and starts nothing.
 
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -79,6 +80,18 @@ TEST_F(GoTest, JobFromTheControlsIsWrittenAndStarted) {
     EXPECT_FALSE(platform.started[0].hidden);
     EXPECT_FALSE(platform.started[0].idle);
     EXPECT_TRUE(DialogSeams::Messages().empty());
+}
+
+// The job runs as many files at a time as "Files at a time:" says; the
+// help script, which is no job, runs plainly.
+TEST_F(GoTest, TheScriptRunsAsManyFilesAtATimeAsOptionsSays) {
+    Start();
+    SelectCodec("LAME");
+    AddThroughDialog({"a.wav", "b.wav"});
+    Options().cmbJobs->setCurrentText(QStringLiteral("3"));
+    ClickGo();
+    ASSERT_EQ(platform.started.size(), 1u);
+    EXPECT_EQ(platform.started[0].filesAtATime, 3);
 }
 
 TEST_F(GoTest, EmptyListIsRefusedButTheOutputFolderIsMade) {
