@@ -8,10 +8,9 @@
 
 #include "cmd/interpreter.h"
 #include "cmd/machine.h"
+#include "jobscript/job_script_parts.h"
 
 namespace cadenzor::cmd {
-
-inline constexpr int kMaxFilesAtATime = 64;
 
 // Runs a script. A job script (jobscript/job_script_parts.h) runs its header
 // once, then its file blocks up to filesAtATime at a time, each in a process

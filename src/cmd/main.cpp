@@ -21,7 +21,7 @@ namespace {
 std::optional<int> FilesAtATime(const char* text) {
     char* end = nullptr;
     const long value = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || value < 1 || value > cadenzor::cmd::kMaxFilesAtATime) return std::nullopt;
+    if (end == text || *end != '\0' || value < 1 || value > cadenzor::kMaxFilesAtATime) return std::nullopt;
     return static_cast<int>(value);
 }
 
@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
     if (argc < 2 || !usable) {
         std::cerr << "Usage: cadenzor-cmd [--trace] [--jobs N] SCRIPT [ARGUMENTS]\n"
                      "N, the files run at a time, is 1 to "
-                  << cmd::kMaxFilesAtATime << ".\n";
+                  << kMaxFilesAtATime << ".\n";
         return 1;
     }
     const std::string name = argv[1];

@@ -64,6 +64,7 @@ OptionsValues ReadOptions() {
     OptionsValues v;
     v.closeWhenDone = Ticked(d.chkClose);
     v.idle = Ticked(d.chkIdle);
+    if (d.cmbJobs) v.filesAtATime = d.cmbJobs->currentIndex() + 1;
     v.pipeSelected = d.optPipe->isChecked();
     v.intermediateSelected = d.optInter->isChecked();
     v.tagSource = d.optAuto->isChecked()       ? TagSource::Auto

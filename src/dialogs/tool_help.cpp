@@ -34,7 +34,7 @@ void WriteAndStart(Platform& platform, const std::string& script, bool hidden) {
     if (hidden)
         platform.StartHidden(path);
     else
-        platform.StartScript(path, false);
+        platform.StartScript(path, false, 0);
 }
 
 }  // namespace

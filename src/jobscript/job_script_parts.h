@@ -23,6 +23,9 @@
 
 namespace cadenzor {
 
+// The most file blocks cadenzor-cmd runs at a time.
+inline constexpr int kMaxFilesAtATime = 64;
+
 // Ends each file block when a job has more than one file.
 inline constexpr std::string_view kSeparatorLine =
     "echo -------------------------------------------------------------------------------";

@@ -12,7 +12,10 @@ public:
     virtual ~ScriptRunner() = default;
 
     // A console window that runs the script, at idle or normal priority.
-    virtual bool StartScript(const std::string& scriptPath, bool idle) = 0;
+    // filesAtATime above 0 marks a job script whose file blocks may run that
+    // many at a time where the interpreter can (cadenzor-cmd --jobs); 0 runs
+    // any script plainly. Windows' own cmd runs every script plainly.
+    virtual bool StartScript(const std::string& scriptPath, bool idle, int filesAtATime) = 0;
     // The script with no window at all (used for QuickTime).
     virtual bool StartHidden(const std::string& scriptPath) = 0;
 };

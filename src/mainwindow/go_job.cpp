@@ -129,7 +129,8 @@ void frmMain::Go() {
     }
 
     const bool started = RunsHidden(codec) ? platform.StartHidden(scriptPath)
-                                           : platform.StartScript(scriptPath, record.idlePriority);
+                                           : platform.StartScript(scriptPath, record.idlePriority,
+                                                                  ReadOptions().filesAtATime);
     if (!started)
         ShowMessage(this, "The job script " + scriptPath + " was written but could not be started.",
                     MessageIcon::Warning);

@@ -52,7 +52,7 @@ public:
         opened.push_back(target);
         return true;
     }
-    bool StartScript(const std::string& scriptPath, bool) override {
+    bool StartScript(const std::string& scriptPath, bool, int) override {
         started.push_back({scriptPath, false});
         return true;
     }

@@ -5,10 +5,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <algorithm>
+#include <thread>
 
 #include "dialogs/dialog_fixture.h"
 #include "genres/genre_list.h"
@@ -17,6 +20,9 @@ namespace cadenzor {
 namespace {
 
 using testing::CrLfLines;
+
+// The default of "Files at a time:": one file per core.
+std::string Cores() { return std::to_string(std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 64)); }
 
 class OptionsTest : public testing::DialogTest {
 protected:
@@ -37,7 +43,7 @@ protected:
 TEST_F(OptionsTest, ControlsCarryTheirCaptionsTipsAndPlaces) {
     OptionsDialog& d = Options();
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Options"));
-    EXPECT_EQ(d.size(), QSize(316, 412));
+    EXPECT_EQ(d.size(), QSize(316, 434));  // 412 as designed, and the "Files at a time:" row
     struct Caption {
         const char* name;
         const char* text;
@@ -54,8 +60,8 @@ TEST_F(OptionsTest, ControlsCarryTheirCaptionsTipsAndPlaces) {
              Caption{"chkOpts", "Other tag.exe options:", {8, 77, 129, 17}},
              Caption{"cmdClear", "Clear all fields", {8, 207, 97, 22}},
              Caption{"cmdTagHelp", "Tag.exe help", {200, 207, 97, 22}},
-             Caption{"cmdOK", "OK", {68, 383, 89, 22}},
-             Caption{"cmdCancel", "Cancel", {165, 383, 89, 22}},
+             Caption{"cmdOK", "OK", {68, 405, 89, 22}},
+             Caption{"cmdCancel", "Cancel", {165, 405, 89, 22}},
          }) {
         auto* button = d.findChild<QAbstractButton*>(QString::fromLatin1(c.name));
         ASSERT_TRUE(button) << c.name;
@@ -193,6 +199,48 @@ TEST_F(OptionsTest, StartupDefaultsLastUntilACancel) {
     EXPECT_EQ(record.tagSource, TagSource::None);
 }
 
+// "Files at a time:" sits under the two check boxes of the General frame,
+// which grows by its row; the frames below move down by as much.
+TEST_F(OptionsTest, FilesAtATimeOffersOneToSixtyFourUnderTheCheckBoxes) {
+    OptionsDialog& d = Options();
+    ASSERT_TRUE(d.cmbJobs);
+    auto* general = qobject_cast<QGroupBox*>(d.cmbJobs->parentWidget());
+    ASSERT_TRUE(general);
+    EXPECT_EQ(general->title(), QStringLiteral("General"));
+    EXPECT_EQ(d.cmbJobs->geometry(), QRect(100, 56, 49, 21));
+    EXPECT_GT(d.cmbJobs->geometry().top(), d.chkIdle->geometry().bottom());
+    EXPECT_GE(general->geometry().bottom(), general->mapToParent(d.cmbJobs->geometry().bottomLeft()).y());
+    EXPECT_LT(general->geometry().bottom(), d.optPipe->parentWidget()->geometry().top());
+    EXPECT_EQ(d.optPipe->parentWidget()->geometry().top(), 94);
+    EXPECT_FALSE(d.cmbJobs->isEditable());
+    ASSERT_EQ(d.cmbJobs->count(), 64);
+    EXPECT_EQ(d.cmbJobs->itemText(0), QStringLiteral("1"));
+    EXPECT_EQ(d.cmbJobs->itemText(63), QStringLiteral("64"));
+    EXPECT_EQ(ToAnsi(d.cmbJobs->currentText()), Cores());
+    EXPECT_EQ(ReadOptions().filesAtATime, std::stoi(Cores()));
+    bool captioned = false;
+    for (auto* label : general->findChildren<QLabel*>()) {
+        captioned = captioned || (label->text() == QStringLiteral("Files at a time:") &&
+                                  label->geometry().left() == 8 && label->geometry().top() == 60);
+    }
+    EXPECT_TRUE(captioned);
+}
+
+// Saved and restored under a key of its own; a stored number the list does
+// not hold leaves the default.
+TEST_F(OptionsTest, FilesAtATimeIsSavedAndRestored) {
+    Options().cmbJobs->setCurrentText(QStringLiteral("7"));
+    Options().cmdOK->click();
+    EXPECT_NE(Ini().find("frmTag.cmbJobs.Value=7\r\n"), std::string::npos) << Ini();
+    EXPECT_EQ(Reloaded().cmbJobs->currentText(), QStringLiteral("7"));
+    EXPECT_EQ(ReadOptions().filesAtATime, 7);
+    for (const char* stored : {"65", "0", "two"}) {
+        UnloadOptions();
+        WriteIni(CrLfLines({"[Control Data]", std::string("frmTag.cmbJobs.Value=") + stored}));
+        EXPECT_EQ(ToAnsi(Reloaded().cmbJobs->currentText()), Cores()) << stored;
+    }
+}
+
 TEST_F(OptionsTest, StartupDefaultsKeepAStoredChoice) {
     WriteIni(CrLfLines({"[Control Data]", "frmTag.optInter.Value=True", "frmTag.optCopyTags.Value=True"}));
     ApplyStartupDefaults();
@@ -220,6 +268,7 @@ TEST_F(OptionsTest, OkSavesEveryControlAndTheNextReadSeesIt) {
                                 "[Control Data]",
                                 "frmTag.chkClose.Value=1",
                                 "frmTag.chkIdle.Value=0",
+                                "frmTag.cmbJobs.Value=" + Cores(),
                                 "frmTag.optPipe.Value=False",
                                 "frmTag.optInter.Value=True",
                                 "frmTag.optAuto.Value=True",
@@ -307,7 +356,7 @@ TEST_F(OptionsTest, CreationInheritsOnTopAndFixesTheSize) {
     WriteIni(CrLfLines({"[Form Data]", "frmTag.Height=9000", "frmTag.Width=300"}));
     main.onTop = true;
     OptionsDialog& d = Options();
-    EXPECT_EQ(d.size(), QSize(316, 412));
+    EXPECT_EQ(d.size(), QSize(316, 434));  // 412 as designed, and the "Files at a time:" row
     EXPECT_TRUE(d.windowFlags() & Qt::WindowStaysOnTopHint);
 }
 

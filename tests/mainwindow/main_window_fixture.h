@@ -31,6 +31,7 @@ struct StartedScript {
     std::string path;
     bool idle;
     bool hidden;
+    int filesAtATime = 0;
 };
 
 class TestPlatform : public PosixPlatform {
@@ -45,8 +46,8 @@ public:
     std::string GetTempPath() override { return tempPath ? *tempPath : PosixPlatform::GetTempPath(); }
     // Every tool offered on a first start, whatever this machine has installed.
     bool ProgramInstalled(const std::string&) override { return true; }
-    bool StartScript(const std::string& scriptPath, bool idle) override {
-        started.push_back({scriptPath, idle, false});
+    bool StartScript(const std::string& scriptPath, bool idle, int filesAtATime) override {
+        started.push_back({scriptPath, idle, false, filesAtATime});
         return startSucceeds;
     }
     bool StartHidden(const std::string& scriptPath) override {

@@ -23,8 +23,8 @@ namespace cadenzor::testing {
 class RunningPlatform : public TestPlatform {
 public:
     int exitStatus = -1;
-    bool StartScript(const std::string& scriptPath, bool idle) override {
-        TestPlatform::StartScript(scriptPath, idle);
+    bool StartScript(const std::string& scriptPath, bool idle, int filesAtATime) override {
+        TestPlatform::StartScript(scriptPath, idle, filesAtATime);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);

@@ -126,13 +126,20 @@ private:
 };
 
 TEST_F(ScriptStart, NormalPriorityScriptRunsInATerminal) {
-    EXPECT_TRUE(platform.StartScript(temp.Windows("my go.bat"), false));
+    EXPECT_TRUE(platform.StartScript(temp.Windows("my go.bat"), false, 0));
     EXPECT_EQ(WaitFor("terminal"), "-e\n" + platform.interpreter + "\n" + temp.Posix("my go.bat") + "\n");
     EXPECT_EQ(WaitFor("interpreter"), temp.Posix("my go.bat") + "\n" + OwnNice() + "\n");
 }
 
+// A job script's file blocks run as many at a time as Options says.
+TEST_F(ScriptStart, AJobScriptRunsItsFilesSeveralAtATime) {
+    EXPECT_TRUE(platform.StartScript(temp.Windows("my go.bat"), true, 3));
+    EXPECT_EQ(WaitFor("terminal"), "-e\n" + temp.Posix("bin/nice") + "\n-n\n19\n" + platform.interpreter +
+                                       "\n--jobs\n3\n" + temp.Posix("my go.bat") + "\n");
+}
+
 TEST_F(ScriptStart, IdleScriptRunsTheInterpreterAtNice19) {
-    EXPECT_TRUE(platform.StartScript(temp.Windows("my go.bat"), true));
+    EXPECT_TRUE(platform.StartScript(temp.Windows("my go.bat"), true, 0));
     EXPECT_EQ(WaitFor("terminal"), "-e\n" + temp.Posix("bin/nice") + "\n-n\n19\n" + platform.interpreter + "\n" +
                                        temp.Posix("my go.bat") + "\n");
     EXPECT_EQ(WaitFor("interpreter"), temp.Posix("my go.bat") + "\n19\n");
@@ -140,7 +147,7 @@ TEST_F(ScriptStart, IdleScriptRunsTheInterpreterAtNice19) {
 
 TEST_F(ScriptStart, IdleWithoutNiceProgramLowersTheTerminal) {
     std::filesystem::remove(temp.Posix("bin/nice"));
-    EXPECT_TRUE(platform.StartScript(temp.Windows("my go.bat"), true));
+    EXPECT_TRUE(platform.StartScript(temp.Windows("my go.bat"), true, 0));
     EXPECT_EQ(WaitFor("terminal"), "-e\n" + platform.interpreter + "\n" + temp.Posix("my go.bat") + "\n");
     EXPECT_EQ(WaitFor("interpreter"), temp.Posix("my go.bat") + "\n19\n");
 }
@@ -160,13 +167,13 @@ TEST_F(ScriptStart, StartedProgramsAreNotOurChildren) {
 }
 
 TEST_F(ScriptStart, FailsWhenNothingCanBeStarted) {
-    EXPECT_FALSE(platform.StartScript("C:\\go.bat", false));
+    EXPECT_FALSE(platform.StartScript("C:\\go.bat", false, 0));
     platform.interpreter = temp.Posix("app/missing");
-    EXPECT_FALSE(platform.StartScript(temp.Windows("my go.bat"), false));
+    EXPECT_FALSE(platform.StartScript(temp.Windows("my go.bat"), false, 0));
     EXPECT_FALSE(platform.StartHidden(temp.Windows("my go.bat")));
     platform.interpreter = temp.Posix("app/cadenzor-cmd");
     std::filesystem::remove(temp.Posix("bin/x-terminal-emulator"));
-    EXPECT_FALSE(platform.StartScript(temp.Windows("my go.bat"), false));
+    EXPECT_FALSE(platform.StartScript(temp.Windows("my go.bat"), false, 0));
 }
 
 TEST_F(ScriptStart, ShellOpenPassesTheTargetAsOneArgument) {

@@ -154,7 +154,7 @@ TEST_F(Win32PlatformTest, StartsAScriptWhosePathHasBlanks) {
     for (bool idle : {true, false}) {
         SCOPED_TRACE(idle ? "idle" : "normal");
         DeleteFileA(marker.c_str());
-        ASSERT_TRUE(platform.StartScript(dir + "go.bat", idle));
+        ASSERT_TRUE(platform.StartScript(dir + "go.bat", idle, 2));
         EXPECT_EQ(AwaitFile(marker), std::optional<std::string>("ran\r\n"));
     }
     DeleteFileA(marker.c_str());
@@ -165,7 +165,7 @@ TEST_F(Win32PlatformTest, StartsAScriptWhosePathHasBlanks) {
 }
 
 TEST_F(Win32PlatformTest, ReportsAScriptThatCannotStart) {
-    EXPECT_FALSE(platform.StartScript(folder + "missing.bat", false));
+    EXPECT_FALSE(platform.StartScript(folder + "missing.bat", false, 0));
     EXPECT_FALSE(platform.StartHidden(folder + "missing.bat"));
 }
 

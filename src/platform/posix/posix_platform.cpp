@@ -214,7 +214,7 @@ std::string PosixPlatform::InterpreterPath() {
     return folder.empty() ? std::string() : (folder == "/" ? "" : folder) + "/cadenzor-cmd";
 }
 
-bool PosixPlatform::StartScript(const std::string& scriptPath, bool idle) {
+bool PosixPlatform::StartScript(const std::string& scriptPath, bool idle, int filesAtATime) {
     std::optional<std::string> script = posix::ToPosixPath(scriptPath);
     std::optional<std::string> interpreter = posix::FindOnPath(InterpreterPath());
     if (!script || script->empty() || !interpreter) return false;
@@ -226,6 +226,7 @@ bool PosixPlatform::StartScript(const std::string& scriptPath, bool idle) {
     // (and hand it down).
     if (nice) command = {*nice, "-n", "19"};
     command.push_back(*interpreter);
+    if (filesAtATime > 0) command.insert(command.end(), {"--jobs", std::to_string(filesAtATime)});
     command.push_back(*script);
 
     std::optional<std::vector<std::string>> argv = posix::TerminalCommand(command);

@@ -59,8 +59,9 @@ public:
     std::optional<std::string> ResolveTypedFolder(const std::string& folderText) override;
 
     // A terminal window running the interpreter on the script (nice 19 when
-    // idle); false when no terminal or no interpreter can be started.
-    bool StartScript(const std::string& scriptPath, bool idle) override;
+    // idle), with --jobs N for a job script; false when no terminal or no
+    // interpreter can be started.
+    bool StartScript(const std::string& scriptPath, bool idle, int filesAtATime) override;
     // The interpreter on the script, detached, with no window.
     bool StartHidden(const std::string& scriptPath) override;
 

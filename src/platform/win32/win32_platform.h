@@ -39,7 +39,9 @@ public:
     // The text as typed, as it always was here.
     std::optional<std::string> ResolveTypedFolder(const std::string& folderText) override;
 
-    bool StartScript(const std::string& scriptPath, bool idle) override;
+    // Windows' own cmd runs the job one file after another: filesAtATime
+    // is not used.
+    bool StartScript(const std::string& scriptPath, bool idle, int filesAtATime) override;
     bool StartHidden(const std::string& scriptPath) override;
 };
 

@@ -31,7 +31,7 @@ bool StartWithWindow(const std::string& scriptPath, DWORD creationFlags, WORD sh
 
 }  // namespace
 
-bool Win32Platform::StartScript(const std::string& scriptPath, bool idle) {
+bool Win32Platform::StartScript(const std::string& scriptPath, bool idle, int) {
     return StartWithWindow(scriptPath, idle ? IDLE_PRIORITY_CLASS : NORMAL_PRIORITY_CLASS, SW_SHOW);
 }
 
