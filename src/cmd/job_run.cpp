@@ -147,7 +147,13 @@ private:
         running.block = block;
         int report[2];
         int output[2] = {-1, -1};
-        if (pipe2(report, O_CLOEXEC) != 0 || (Captured() && pipe2(output, O_CLOEXEC) != 0)) {
+        if (pipe2(report, O_CLOEXEC) != 0) {
+            FailToStart(block, "The pipe could not be created.");
+            return;
+        }
+        if (Captured() && pipe2(output, O_CLOEXEC) != 0) {
+            close(report[0]);
+            close(report[1]);
             FailToStart(block, "The pipe could not be created.");
             return;
         }
