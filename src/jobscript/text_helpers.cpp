@@ -14,10 +14,16 @@ struct FolderSplit {
     std::size_t fileNameStart = 0;
 };
 
-FolderSplit SplitFolder(const std::string& path) {
+// Where the last "\" or "/" stands, or npos. One backward pass: find_last_of
+// would search the set once per character.
+std::size_t LastSeparator(std::string_view path) {
     const auto last = std::find_if(path.rbegin(), path.rend(), [](char c) { return c == '\\' || c == '/'; });
-    if (last == path.rend()) return {};
-    const std::size_t sep = static_cast<std::size_t>(path.rend() - last) - 1;
+    return last == path.rend() ? std::string_view::npos : static_cast<std::size_t>(path.rend() - last) - 1;
+}
+
+FolderSplit SplitFolder(const std::string& path) {
+    const std::size_t sep = LastSeparator(path);
+    if (sep == std::string_view::npos) return {};
     FolderSplit split{path.substr(0, sep + 1), sep + 1};
     char kind = '\\';
     if (split.folder == "http://") {
@@ -53,8 +59,7 @@ std::string TrimAll(const std::string& text) {
 
 NameParts SplitFileName(std::string_view path) {
     std::string_view fileName = path;
-    const std::size_t sep = path.find_last_of("\\/");
-    if (sep != std::string_view::npos) {
+    if (const std::size_t sep = LastSeparator(path); sep != std::string_view::npos) {
         // A bare URL scheme is all folder (see SplitFolder).
         fileName = path.substr(0, sep + 1) == "http://" ? std::string_view() : path.substr(sep + 1);
     }
