@@ -30,13 +30,20 @@ std::size_t Occurrences(const std::string& text, const std::string& part) {
 
 // A program starts as if from a fresh shell: signals that whoever started
 // cadenzor-cmd ignored (a terminal's job control, nohup) are handled by
-// default again, and none is blocked.
+// default again, and none is blocked. glibc's two internal signals (32 and
+// 33) are left out: posix_spawn, which serves where a signal handler is
+// installed (as the sanitizers install theirs), leaves them ignored.
 TEST_F(ExecutableTest, ProgramsStartWithDefaultSignalsAndNoneBlocked) {
     Write("go.bat", "@echo off\r\n/bin/grep -E \"^Sig(Blk|Ign)\" /proc/self/status\r\n");
     const Finished run = Start({"-c", "trap '' INT QUIT PIPE; exec \"$0\" \"$1\"", CADENZOR_CMD_PATH,
                                 (folder_ / "go.bat").string()},
                                {}, "/bin/sh");
-    EXPECT_EQ(run.output, "SigBlk:\t0000000000000000\nSigIgn:\t0000000000000000\n");
+    const std::vector<std::string> lines = LinesOf(run.output);
+    ASSERT_EQ(lines.size(), 2u) << run.output;
+    EXPECT_EQ(lines[0], "SigBlk:\t0000000000000000");
+    ASSERT_TRUE(lines[1].starts_with("SigIgn:\t")) << lines[1];
+    constexpr unsigned long long kGlibcInternal = 3ULL << 31;
+    EXPECT_EQ(std::stoull(lines[1].substr(8), nullptr, 16) & ~kGlibcInternal, 0u) << lines[1];
 }
 
 TEST_F(ExecutableTest, TakesTheScriptAsAPosixOrAWindowsPath) {
