@@ -1,52 +1,10 @@
 #include "dialogs/help_script.h"
 
-#include <array>
-#include <utility>
-
 #include "jobscript/catalogue.h"
 #include "jobscript/command_template.h"
 
 namespace cadenzor {
 namespace {
-
-// Each codec's help switch, by codec name.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 35> kHelpSwitches{{
-    {"BladeEnc", ""},
-    {"Gogo-no-coda", ""},
-    {"LA", ""},
-    {"Monkey's Audio", ""},
-    {"NEncode", ""},
-    {"QuickTime", ""},
-    {"ReplayGain (for MPC)", ""},
-    {"WavPack decoder", ""},
-    {"WavPack encoder", ""},
-    {"Fraunhofer Fastenc", " -h"},
-    {"Fraunhofer MP3Enc 3.1", " -h"},
-    {"LPAC", " -h"},
-    {"Ogg Vorbis decoder", " -h"},
-    {"Psytel aacenc", " -h"},
-    {"Psytel fastenc", " -h"},
-    {"Shorten", " -h"},
-    {"Speex decoder", " -h"},
-    {"Speex encoder", " -h"},
-    {"TooLAME", " -h"},
-    {"TTA", " -h"},
-    {"VorbisGain", " -h"},
-    {"WaveGain", " -h"},
-    {"FAAD", " -h | more"},
-    {"MAD", " -h | more"},
-    {"Mpadec", " -h | more"},
-    {"MusePack decoder", " -h | more"},
-    {"Ogg Vorbis encoder", " -h | more"},
-    {"OptimFrog DualStream", " --help | more"},
-    {"Tag", " --help | more"},
-    {"OptimFrog", " --help"},
-    {"FAAC", " --long-help | more"},
-    {"MusePack encoder", " --longhelp | more"},
-    {"LAME", " -? | more"},
-    {"FLAC", " -H | more"},
-    {"MP3Gain", " /?"},
-}};
 
 constexpr std::string_view kCrLf = "\r\n";
 
@@ -68,9 +26,8 @@ void AddChangeToFolder(std::string& script, const std::string& appFolder) {
 }  // namespace
 
 const std::string_view* HelpSwitch(std::string_view codecName) {
-    for (const auto& [name, helpSwitch] : kHelpSwitches)
-        if (name == codecName) return &helpSwitch;
-    return nullptr;
+    const ToolEntry* tool = FindByCodecName(codecName);
+    return tool ? &tool->helpSwitch : nullptr;
 }
 
 bool HelpRunsHidden(std::string_view codecName) { return codecName == "NEncode" || codecName == "QuickTime"; }

@@ -34,6 +34,7 @@ struct ToolEntry {
     bool pipeWriter;                                // writes decoded audio to stdout as a source decoder
     std::string_view gainPattern;                   // input-folder pattern of a gain tool
     int groupedOrder;                               // place in the grouped codec list, 0 for none
+    std::string_view helpSwitch;                    // follows the program in its help script
 };
 
 // All 36 rows in catalogue order (tab by tab, row by row).
