@@ -1,5 +1,6 @@
 // The main window's costs, headless: start-up to the shown window against a
-// bare Qt window started the same way (a fresh process each time), a drop
+// bare Qt window and a Qt window with the same visible widgets, each started
+// the same way (a fresh process each time), and the ratio to the latter; a drop
 // of a folder of 20,000 files, and saving plus restoring all three forms.
 
 #include <benchmark/benchmark.h>
@@ -7,12 +8,14 @@
 #include <sys/wait.h>
 
 #include <QApplication>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "dialogs/dialog_settings.h"
 #include "dialogs/locations_dialog.h"
@@ -46,9 +49,37 @@ void StartupToShownWindow(benchmark::State& state, const char* mode) {
 BENCHMARK_CAPTURE(StartupToShownWindow, bare_qt_window, "bare")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(StartupToShownWindow, qt_peer_window, "peer")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(StartupToShownWindow, cadenzor_main_window, "main")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The main window's start-up over the fair peer's (a Qt window with the
+// same visible widgets), each the median of runs taken in turns so that a
+// busy machine weighs on both alike.
+void StartupRatioToQtPeer(benchmark::State& state) {
+    constexpr int kRuns = 21;
+    double ratio = 0;
+    for (auto _ : state) {
+        std::vector<double> main, peer;
+        for (int i = 0; i < kRuns; ++i) {
+            peer.push_back(RunProbe("peer"));
+            main.push_back(RunProbe("main"));
+        }
+        ratio = Median(main) / Median(peer);
+        state.counters["main_ms"] = Median(main) * 1000;
+        state.counters["peer_ms"] = Median(peer) * 1000;
+    }
+    state.counters["ratio"] = ratio;
+}
+BENCHMARK(StartupRatioToQtPeer)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The main window against a temporary app folder.
 class AppFolderPlatform : public cadenzor::PosixPlatform {

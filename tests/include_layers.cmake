@@ -1,12 +1,14 @@
 # Each layer of src/ includes only itself and the layers below it: the core
 # knows no platform, and the platform knows nothing of the settings store or
-# the windows built on it. Run as: cmake -DSRC=<src folder> -P include_layers.cmake
+# the windows built on it. The widgets know Qt alone.
+# Run as: cmake -DSRC=<src folder> -P include_layers.cmake
 set(layers_above_jobscript platform settings cmd dialogs mainwindow)
 set(layers_above_platform settings cmd dialogs mainwindow)
 set(layers_above_settings cmd dialogs mainwindow)
+set(layers_above_widgets jobscript platform settings genres icon cmd tagger dialogs mainwindow)
 
 set(violations "")
-foreach(layer jobscript platform settings)
+foreach(layer jobscript platform settings widgets)
   file(GLOB_RECURSE sources "${SRC}/${layer}/*.h" "${SRC}/${layer}/*.cpp")
   foreach(source IN LISTS sources)
     file(STRINGS "${source}" includes REGEX "^#include \"")

@@ -9,13 +9,13 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include "dialogs/fixed_dialog.h"
 #include "dialogs/focus_return.h"
 #include "dialogs/main_window_link.h"
-#include "dialogs/twips_place.h"
-#include "mainwindow/top_most.h"
 #include "platform/platform.h"
 #include "platform/qt/ansi_text.h"
 #include "settings/qt/stored_form.h"
+#include "widgets/top_most.h"
 
 namespace cadenzor {
 namespace {

@@ -18,6 +18,9 @@ namespace {
 MainWindowLink* g_link = nullptr;
 QPointer<LocationsDialog> g_locations;
 QPointer<OptionsDialog> g_options;
+// The start-up defaults wait for the Options dialog's first load: building
+// it hidden at start-up would cost more than the whole visible window.
+bool g_defaultsPending = false;
 
 QWidget* Owner() { return g_link ? g_link->Window() : nullptr; }
 
@@ -43,17 +46,32 @@ bool Ticked(const QCheckBox* box) { return box && box->checkState() == Qt::Check
 
 std::string Text(const QLineEdit* field) { return field ? ToAnsi(field->text()) : std::string(); }
 
+void ApplyDefaults(OptionsDialog& d) {
+    if (!d.optInter->isChecked()) d.optPipe->setChecked(true);
+    if (!d.optCustom->isChecked() && !d.optCopyTags->isChecked()) d.optAuto->setChecked(true);
+}
+
 }  // namespace
 
 MainWindowLink* CurrentMainWindowLink() { return g_link; }
 void SetMainWindowLink(MainWindowLink* link) { g_link = link; }
 
 LocationsDialog& Locations() { return LoadHidden(g_locations); }
-OptionsDialog& Options() { return LoadHidden(g_options); }
+OptionsDialog& Options() {
+    OptionsDialog& d = LoadHidden(g_options);
+    if (g_defaultsPending) {
+        g_defaultsPending = false;
+        ApplyDefaults(d);
+    }
+    return d;
+}
 bool LocationsLoaded() { return !g_locations.isNull(); }
 bool OptionsLoaded() { return !g_options.isNull(); }
 void UnloadLocations() { Unload(g_locations); }
-void UnloadOptions() { Unload(g_options); }
+void UnloadOptions() {
+    g_defaultsPending = false;
+    Unload(g_options);
+}
 
 bool ToolAvailable(std::string_view toolKey) { return Ticked(Locations().AvailabilityBox(toolKey)); }
 std::string ProgramPath(std::string_view toolKey) { return Text(Locations().PathBox(toolKey)); }
@@ -94,9 +112,10 @@ void WriteTagFields(const TagFields& fields) {
 }
 
 void ApplyStartupDefaults() {
-    OptionsDialog& d = Options();
-    if (!d.optInter->isChecked()) d.optPipe->setChecked(true);
-    if (!d.optCustom->isChecked() && !d.optCopyTags->isChecked()) d.optAuto->setChecked(true);
+    if (OptionsLoaded())
+        ApplyDefaults(*g_options);
+    else
+        g_defaultsPending = true;
 }
 
 void FillJobSettings(JobRecord& record) {

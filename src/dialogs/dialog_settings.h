@@ -66,8 +66,9 @@ struct TagFields {
 void WriteTagFields(const TagFields& fields);
 
 // The start-up defaults: optPipe unless optInter is selected, optAuto unless
-// optCustom or optCopyTags is. Made in the controls only; they reach the
-// settings file with the next OK.
+// optCustom or optCopyTags is. Made in the controls only, at once when the
+// dialog is loaded, else when it is first loaded; they reach the settings
+// file with the next OK.
 void ApplyStartupDefaults();
 
 // Fills a job record's Options and Locations values (everything from

@@ -9,16 +9,17 @@
 #include <QTabBar>
 
 #include "dialogs/dialog_settings.h"
+#include "dialogs/fixed_dialog.h"
 #include "dialogs/focus_return.h"
 #include "dialogs/main_window_link.h"
-#include "dialogs/twips_place.h"
 #include "jobscript/catalogue.h"
 #include "jobscript/text_helpers.h"
-#include "mainwindow/top_most.h"
 #include "platform/qt/ansi_text.h"
 #include "platform/qt/dialog_seams.h"
 #include "settings/form_state.h"
 #include "settings/settings_file.h"
+#include "widgets/caption_fit.h"
+#include "widgets/top_most.h"
 
 namespace cadenzor {
 namespace {
@@ -127,6 +128,7 @@ void LocationsDialog::BuildRows() {
         auto* path = new QLineEdit(FromAnsi(std::string(tool.defaultProgram)), frame);
         path->setObjectName(FromAnsi(PathBoxName(tool)));
         PlaceTwips(path, 1920, top, 4215, 285);
+        KeepClearOf(*available, *path);
 
         auto* browse = new QPushButton(QStringLiteral("..."), frame);
         browse->setObjectName(FromAnsi(BrowseButtonName(tool)));

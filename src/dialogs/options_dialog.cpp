@@ -12,18 +12,19 @@
 #include <thread>
 
 #include "dialogs/dialog_settings.h"
+#include "dialogs/fixed_dialog.h"
 #include "dialogs/focus_return.h"
 #include "dialogs/main_window_link.h"
 #include "dialogs/tool_help.h"
-#include "dialogs/twips_place.h"
 #include "genres/genre_list.h"
 #include "jobscript/job_script_parts.h"
 #include "jobscript/os_facts.h"
-#include "mainwindow/control_look.h"
-#include "mainwindow/top_most.h"
 #include "platform/platform.h"
 #include "platform/qt/ansi_text.h"
 #include "platform/qt/dialog_seams.h"
+#include "widgets/caption_fit.h"
+#include "widgets/control_look.h"
+#include "widgets/top_most.h"
 
 namespace cadenzor {
 namespace {
@@ -64,6 +65,9 @@ OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent) {
     BuildGeneral();
     BuildTranscoding();
     BuildTagger();
+    GrowToCaptions(*this);
+    KeepClearOf(*optCustom, *txtScheme);
+    KeepClearOf(*chkOpts, *txtOpts);
 
     cmdOK = Make<QPushButton>(this, "cmdOK", QStringLiteral("OK"));
     PlaceTwips(cmdOK, 1022, 5740 + kJobsRow, 1340, 325);
@@ -143,13 +147,13 @@ void OptionsDialog::BuildTagger() {
 
     txtArtist = Make<QLineEdit>(tagger_, "txtArtist");
     PlaceTwips(txtArtist, 840, 1500, 3615, 285);
-    FieldLabel(tagger_, QStringLiteral("Artist:"), 120, 1500);
+    KeepClearOf(*FieldLabel(tagger_, QStringLiteral("Artist:"), 120, 1500), *txtArtist);
     txtAlbum = Make<QLineEdit>(tagger_, "txtAlbum");
     PlaceTwips(txtAlbum, 840, 1900, 3615, 285);
-    FieldLabel(tagger_, QStringLiteral("Album:"), 120, 1900);
+    KeepClearOf(*FieldLabel(tagger_, QStringLiteral("Album:"), 120, 1900), *txtAlbum);
     txtYear = Make<QLineEdit>(tagger_, "txtYear");
     PlaceTwips(txtYear, 840, 2300, 735, 285);
-    FieldLabel(tagger_, QStringLiteral("Year:"), 120, 2300);
+    KeepClearOf(*FieldLabel(tagger_, QStringLiteral("Year:"), 120, 2300), *txtYear);
     cmbGenre = Make<QComboBox>(tagger_, "cmbGenre");
     cmbGenre->setEditable(true);
     cmbGenre->setInsertPolicy(QComboBox::NoInsert);
@@ -158,10 +162,10 @@ void OptionsDialog::BuildTagger() {
     for (std::string_view genre : GenreList()) cmbGenre->addItem(FromAnsi(std::string(genre)));
     cmbGenre->setEditText(QString());
     PlaceTwips(cmbGenre, 2400, 2300, 2055, 315);
-    FieldLabel(tagger_, QStringLiteral("Genre:"), 1800, 2300);
+    KeepClearOf(*FieldLabel(tagger_, QStringLiteral("Genre:"), 1800, 2300), *cmbGenre);
     txtComment = Make<QLineEdit>(tagger_, "txtComment");
     PlaceTwips(txtComment, 840, 2700, 3615, 285);
-    FieldLabel(tagger_, QStringLiteral("Comment:"), 120, 2700);
+    KeepClearOf(*FieldLabel(tagger_, QStringLiteral("Comment:"), 120, 2700), *txtComment);
 
     cmdClear = Make<QPushButton>(tagger_, "cmdClear", QStringLiteral("Clear all fields"));
     PlaceTwips(cmdClear, 120, 3100, 1455, 325);

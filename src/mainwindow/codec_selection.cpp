@@ -3,16 +3,16 @@
 
 #include <QLineEdit>
 
-#include "mainwindow/control_look.h"
 #include "mainwindow/file_list_view.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/options_box.h"
 #include "mainwindow/preset_file.h"
-#include "mainwindow/twips.h"
 #include "mainwindow/window_layout.h"
 #include "mainwindow/window_mode.h"
 #include "platform/platform.h"
 #include "platform/qt/ansi_text.h"
+#include "widgets/control_look.h"
+#include "widgets/twips.h"
 
 namespace cadenzor {
 

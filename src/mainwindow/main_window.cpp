@@ -13,45 +13,26 @@
 #include "dialogs/help_script.h"
 #include "icon/app_icon.h"
 #include "jobscript/text_helpers.h"
-#include "mainwindow/control_look.h"
 #include "mainwindow/file_list_view.h"
 #include "mainwindow/main_window_design.h"
 #include "mainwindow/options_box.h"
-#include "mainwindow/push_check_box.h"
 #include "mainwindow/tab_order.h"
-#include "mainwindow/top_most.h"
-#include "mainwindow/twips.h"
 #include "mainwindow/window_layout.h"
 #include "platform/file_helpers.h"
 #include "platform/platform.h"
 #include "platform/qt/ansi_text.h"
+#include "widgets/caption_fit.h"
+#include "widgets/control_look.h"
+#include "widgets/design_font.h"
+#include "widgets/push_check_box.h"
+#include "widgets/top_most.h"
+#include "widgets/twips.h"
 
 namespace cadenzor {
 
 namespace {
 
 QString Text(std::string_view text) { return FromAnsi(std::string(text)); }
-
-// Fonts with the same metrics where the designed ones are not installed,
-// so that captions fit the designed sizes.
-constexpr std::pair<std::string_view, std::string_view> kFontFallbacks[] = {
-    {"MS Sans Serif", "Liberation Sans"},
-    {"Courier New", "Liberation Mono"},
-    {"Times New Roman", "Liberation Serif"},
-};
-
-QFont FontFor(const FontDesign& design, const QFont& base) {
-    QFont font = base;
-    if (!design.family.empty()) {
-        QStringList families = {Text(design.family)};
-        for (const auto& [designed, fallback] : kFontFallbacks)
-            if (designed == design.family) families << Text(fallback);
-        font.setFamilies(families);
-        font.setPointSizeF(design.pointSize);
-        font.setBold(design.bold);
-    }
-    return font;
-}
 
 QWidget* CreateControl(const ControlDesign& design, QWidget* form) {
     switch (design.kind) {
@@ -78,10 +59,6 @@ QWidget* CreateControl(const ControlDesign& design, QWidget* form) {
     return nullptr;
 }
 
-void PlaceControl(QWidget& control, int left, int top, int width, int height) {
-    control.setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
-}
-
 // Whether the user moved the focus to a control, by a click or by Tab, as
 // opposed to the window being activated again (after NEncode's own window
 // closes, say) or a program's setFocus.
@@ -99,8 +76,10 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(Text(kMainWindowCaption));
     setWindowIcon(CadenzorIcon());
-    // Every form of the system is designed in this font, the dialogs too.
-    QApplication::setFont(FontFor(kFormFont, QApplication::font()));
+    // Where the program's main has not set it already; this window was
+    // built in Qt's font then, and its captions must be measured in this one.
+    UseFormFont();
+    setFont(QApplication::font());
     setMinimumSize(TwipsToPixels(kDesignClientWidth), TwipsToPixels(kDesignClientHeight));
     resize(TwipsToPixels(kDesignClientWidth), TwipsToPixels(kDesignClientHeight));
     BuildControls();
@@ -123,7 +102,7 @@ void frmMain::BuildControls() {
                 if (tool.optionsBox.empty() || optionsBoxByName_.contains(tool.optionsBox)) continue;
                 auto* box = new OptionsBox(this);
                 box->setObjectName(Text(tool.optionsBox));
-                PlaceControl(*box, design.left, design.top, design.width, design.height);
+                PlaceTwips(box, design.left, design.top, design.width, design.height);
                 box->hide();
                 optionsBoxes_.push_back(box);
                 optionsBoxByName_.emplace(std::string(tool.optionsBox), box);
@@ -134,13 +113,12 @@ void frmMain::BuildControls() {
         QWidget* control = CreateControl(design, this);
         control->setObjectName(Text(design.name));
         if (design.index >= 0) SetControlIndex(control, design.index);
-        if (!design.font.family.empty()) control->setFont(FontFor(design.font, font()));
+        if (!design.font.family.empty()) control->setFont(DesignFont(design.font, font()));
         if (!design.toolTip.empty()) control->setToolTip(Text(design.toolTip));
         if (design.kind == DesignKind::Label) {
-            control->adjustSize();
-            control->move(TwipsToPixels(design.left), TwipsToPixels(design.top));
+            PlaceTwipsSized(control, design.left, design.top);
         } else {
-            PlaceControl(*control, design.left, design.top, design.width, design.height);
+            PlaceTwips(control, design.left, design.top, design.width, design.height);
         }
         if (design.hidden) control->hide();
         declaredControls_ << control;
@@ -176,6 +154,7 @@ void frmMain::BuildControls() {
     for (QObject* control : declaredControls_) controls << static_cast<QWidget*>(control);
     SetReadingTabOrder(controls);
 
+    KeepClearOf(*lblDesc2_, *txtPath_);
     chkOntop_->setCheckable(true);
     cmbEnc_->setEditable(false);
     for (std::string_view name : kWideDropDownBoxes)

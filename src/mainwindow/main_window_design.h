@@ -7,6 +7,8 @@
 #include <span>
 #include <string_view>
 
+#include "widgets/design_font.h"
+
 namespace cadenzor {
 
 enum class DesignKind {
@@ -18,12 +20,6 @@ enum class DesignKind {
     TextBox,
     FileList,
     OptionsBoxes,  // where the options boxes stand in the declared order
-};
-
-struct FontDesign {
-    std::string_view family;  // empty: the form's font
-    double pointSize = 0;
-    bool bold = false;
 };
 
 struct ControlDesign {
@@ -43,7 +39,6 @@ std::span<const ControlDesign> MainWindowDesign();
 inline constexpr std::string_view kMainWindowCaption = "Cadenzor";
 inline constexpr int kDesignClientWidth = 6015;
 inline constexpr int kDesignClientHeight = 4395;
-inline constexpr FontDesign kFormFont = {"MS Sans Serif", 8.25, false};
 
 // The options boxes' place; only the visible one is ever seen.
 inline constexpr int kOptionsBoxLeft = 1050;

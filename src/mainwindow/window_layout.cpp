@@ -6,8 +6,8 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "mainwindow/twips.h"
 #include "platform/qt/ansi_text.h"
+#include "widgets/twips.h"
 
 namespace cadenzor {
 

@@ -1,4 +1,4 @@
-#include "mainwindow/control_look.h"
+#include "widgets/control_look.h"
 
 #include <QApplication>
 #include <QPalette>

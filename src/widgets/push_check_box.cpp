@@ -1,4 +1,4 @@
-#include "mainwindow/push_check_box.h"
+#include "widgets/push_check_box.h"
 
 #include <QStyleOptionButton>
 #include <QStylePainter>

@@ -1,4 +1,4 @@
-#include "mainwindow/top_most.h"
+#include "widgets/top_most.h"
 
 #include <QWidget>
 #include <QWindow>

@@ -1,7 +1,8 @@
 #pragma once
 
-// The window is designed in twips; the screen shows 15 twips to a pixel.
+// The windows are designed in twips; the screen shows 15 twips to a pixel.
 
+#include <QWidget>
 #include <cmath>
 
 namespace cadenzor {
@@ -13,5 +14,15 @@ inline int TwipsToPixels(int twips) {
 }
 
 inline int PixelsToTwips(int pixels) { return pixels * kScreenTwipsPerPixel; }
+
+inline void PlaceTwips(QWidget* widget, int left, int top, int width, int height) {
+    widget->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
+}
+
+// For labels, which are as wide as their caption needs.
+inline void PlaceTwipsSized(QWidget* widget, int left, int top) {
+    widget->adjustSize();
+    widget->move(TwipsToPixels(left), TwipsToPixels(top));
+}
 
 }  // namespace cadenzor

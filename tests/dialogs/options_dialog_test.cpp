@@ -66,7 +66,10 @@ TEST_F(OptionsTest, ControlsCarryTheirCaptionsTipsAndPlaces) {
         auto* button = d.findChild<QAbstractButton*>(QString::fromLatin1(c.name));
         ASSERT_TRUE(button) << c.name;
         EXPECT_EQ(button->text(), QString::fromLatin1(c.text));
-        EXPECT_EQ(button->geometry(), c.place) << c.name;
+        // A check box or option button grows where its caption needs more.
+        QRect place = c.place;
+        if (!qobject_cast<QPushButton*>(button)) place.setWidth(std::max(place.width(), button->sizeHint().width()));
+        EXPECT_EQ(button->geometry(), place) << c.name;
     }
     const QString tip = QStringLiteral(
         "A = artist, L = album, N = track number, T = title, Y = year, C = comment, G = genre, X = "

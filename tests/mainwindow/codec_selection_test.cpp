@@ -4,8 +4,8 @@
 #include <QLabel>
 
 #include "main_window_fixture.h"
-#include "mainwindow/twips.h"
 #include "mainwindow/window_layout.h"
+#include "widgets/twips.h"
 
 namespace cadenzor::testing {
 namespace {

@@ -3,13 +3,24 @@
 
 #include "main_window_fixture.h"
 #include "mainwindow/main_window_design.h"
-#include "mainwindow/twips.h"
+#include "widgets/twips.h"
 
 namespace cadenzor::testing {
 namespace {
 
 class LayoutTest : public MainWindowTest {
 protected:
+    // A label in a stand-in font may step a pixel or two left of its place
+    // to keep clear of the field beside it.
+    void ExpectAt(const QWidget& control, bool label, int left, int top, const char* name) {
+        if (label) {
+            EXPECT_NEAR(control.x(), TwipsToPixels(left), 2) << name;
+            EXPECT_LE(control.x(), TwipsToPixels(left)) << name;
+            EXPECT_EQ(control.y(), TwipsToPixels(top)) << name;
+        } else {
+            EXPECT_EQ(control.pos(), QPoint(TwipsToPixels(left), TwipsToPixels(top))) << name;
+        }
+    }
     QWidget* Control(const std::string& name) { return Find<QWidget>(name.c_str()); }
     void ResizeClient(int width, int height) {
         window->resize(width, height);
@@ -31,8 +42,8 @@ TEST_F(LayoutTest, SmallestSizePutsEveryControlAtItsDesignedPlace) {
             continue;
         }
         QWidget* control = Control(std::string(design.name));
-        EXPECT_EQ(control->pos(), QPoint(TwipsToPixels(design.left), TwipsToPixels(design.top)))
-            << design.name;
+        ExpectAt(*control, design.kind == DesignKind::Label, design.left, design.top,
+                 std::string(design.name).c_str());
         if (design.kind != DesignKind::Label) {
             EXPECT_EQ(control->size(), QSize(TwipsToPixels(design.width), TwipsToPixels(design.height)))
                 << design.name;
@@ -71,7 +82,7 @@ TEST_F(LayoutTest, LargerWindowStretchesTheListAndMovesTheEdges) {
     };
     for (const Expect& e : expected) {
         QWidget* control = Control(e.control);
-        EXPECT_EQ(control->pos(), QPoint(TwipsToPixels(e.left), TwipsToPixels(e.top))) << e.control;
+        ExpectAt(*control, e.width < 0, e.left, e.top, e.control);
         if (e.width >= 0) {
             EXPECT_EQ(control->size(), QSize(TwipsToPixels(e.width), TwipsToPixels(e.height))) << e.control;
         }

@@ -7,7 +7,7 @@
 
 #include "jobscript/catalogue.h"
 #include "main_window_fixture.h"
-#include "mainwindow/push_check_box.h"
+#include "widgets/push_check_box.h"
 
 namespace cadenzor::testing {
 namespace {
@@ -178,6 +178,16 @@ TEST_F(MainWindowTest, SecondStartWithPresetsFolderPresentBehavesAlike) {
     Start();
     EXPECT_EQ(ToAnsi(CodecList()->currentText()), "BladeEnc");
     EXPECT_TRUE(std::filesystem::is_directory(app.Posix("Presets")));
+}
+
+// The hidden Options dialog is built when first read, not at start-up, and
+// then shows the start-up defaults, as if it had been built at once.
+TEST_F(MainWindowTest, OptionsDialogIsBuiltOnFirstReadWithTheStartUpDefaults) {
+    Start();
+    EXPECT_FALSE(OptionsLoaded());
+    const OptionsValues values = ReadOptions();
+    EXPECT_TRUE(values.pipeSelected);
+    EXPECT_EQ(values.tagSource, TagSource::Auto);
 }
 
 // Cadenzor's own icon, in every size drawn for it, rather than a generic one.

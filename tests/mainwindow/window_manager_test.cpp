@@ -10,7 +10,7 @@
 
 #include "dialogs/locations_dialog.h"
 #include "main_window_fixture.h"
-#include "mainwindow/push_check_box.h"
+#include "widgets/push_check_box.h"
 #include "window_manager_session.h"
 
 namespace cadenzor::testing {
