@@ -15,7 +15,9 @@ constexpr std::pair<std::string_view, std::string_view> kStandIns[] = {
     {"Times New Roman", "Liberation Serif"},
 };
 
-QString Latin1(std::string_view text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
+QString Latin1(std::string_view text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 QStringList Families(std::string_view designed) {
     QStringList families = {Latin1(designed)};

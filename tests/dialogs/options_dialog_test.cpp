@@ -68,7 +68,8 @@ TEST_F(OptionsTest, ControlsCarryTheirCaptionsTipsAndPlaces) {
         EXPECT_EQ(button->text(), QString::fromLatin1(c.text));
         // A check box or option button grows where its caption needs more.
         QRect place = c.place;
-        if (!qobject_cast<QPushButton*>(button)) place.setWidth(std::max(place.width(), button->sizeHint().width()));
+        if (!qobject_cast<QPushButton*>(button))
+            place.setWidth(std::max(place.width(), button->sizeHint().width()));
         EXPECT_EQ(button->geometry(), place) << c.name;
     }
     const QString tip = QStringLiteral(

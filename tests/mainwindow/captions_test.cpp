@@ -29,8 +29,8 @@ int CaptionWidth(const QWidget& control) {
     const int indicator =
         button.style()->pixelMetric(radio ? QStyle::PM_ExclusiveIndicatorWidth : QStyle::PM_IndicatorWidth,
                                     &option, &button) +
-        button.style()->pixelMetric(radio ? QStyle::PM_RadioButtonLabelSpacing : QStyle::PM_CheckBoxLabelSpacing,
-                                    &option, &button);
+        button.style()->pixelMetric(
+            radio ? QStyle::PM_RadioButtonLabelSpacing : QStyle::PM_CheckBoxLabelSpacing, &option, &button);
     return indicator + button.fontMetrics().horizontalAdvance(button.text());
 }
 
@@ -60,8 +60,8 @@ void ExpectCaptionsWhole(const QWidget& window, const char* form) {
     for (const QWidget* control : window.findChildren<QWidget*>()) {
         if (control->window() != &window || !Captioned(*control)) continue;
         ++checked;
-        const QString name = control->objectName().isEmpty() ? control->property("text").toString()
-                                                               : control->objectName();
+        const QString name =
+            control->objectName().isEmpty() ? control->property("text").toString() : control->objectName();
         EXPECT_LE(CaptionWidth(*control), control->contentsRect().width())
             << form << ": " << ToAnsi(name) << " clips its caption";
         for (const QWidget* beside : RightNeighbours(*control))
