@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "icon/app_icon.h"
 #include "mainwindow/main_window.h"
 #include "widgets/design_font.h"
 #include "widgets/push_check_box.h"
@@ -29,11 +30,12 @@ namespace {
 }
 
 // What a hand-written Qt program with the main window's visible controls
-// does: the form font first, then each control placed by its pixels, one
-// editable options box, the codec list filled.
+// does: the form font first, its own icon, then each control placed by its
+// pixels, one editable options box, the codec list filled.
 [[noreturn]] void ShowPeer() {
     cadenzor::UseFormFont();
     QWidget window;
+    window.setWindowIcon(cadenzor::CadenzorIcon());
     window.resize(401, 293);
     auto place = [&window](QWidget* control, int left, int top, int width, int height) {
         control->setParent(&window);
