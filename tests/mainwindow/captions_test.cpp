@@ -62,6 +62,10 @@ void ExpectCaptionsWhole(const QWidget& window, const char* form) {
         ++checked;
         const QString name =
             control->objectName().isEmpty() ? control->property("text").toString() : control->objectName();
+        // Measured in the font it is drawn in, not in one set after it was built.
+        if (const auto* label = qobject_cast<const QLabel*>(control)) {
+            EXPECT_EQ(label->width(), label->sizeHint().width()) << form << ": " << ToAnsi(name);
+        }
         EXPECT_LE(CaptionWidth(*control), control->contentsRect().width())
             << form << ": " << ToAnsi(name) << " clips its caption";
         for (const QWidget* beside : RightNeighbours(*control))
