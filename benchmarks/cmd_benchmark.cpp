@@ -5,9 +5,6 @@
 // by sh's (dash on Debian), "min_ratio" the smallest.
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,29 +15,13 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "timed_run.h"
 
 namespace {
 
 constexpr int kLines = 2000;
 
-// Runs argv with output to /dev/null; the seconds it took.
-double TimeRun(const std::vector<std::string>& argv) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = -1;
-    int status = 0;
-    if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ) == 0) waitpid(pid, &status, 0);
-    const auto end = std::chrono::steady_clock::now();
-    posix_spawn_file_actions_destroy(&actions);
-    return std::chrono::duration<double>(end - start).count();
-}
+using cadenzor::bench::TimeRun;
 
 std::string WriteScript(const std::string& name, const std::string& head, const std::string& line,
                         const std::string& lineEnd) {

@@ -5,9 +5,6 @@
 // by the other's.
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -19,9 +16,8 @@
 #include <vector>
 
 #include "jobscript/build_job_script.h"
+#include "timed_run.h"
 #include "platform/posix/windows_paths.h"
-
-extern char** environ;
 
 namespace {
 
@@ -31,25 +27,7 @@ constexpr int kFiles = 8;
 constexpr int kSeconds = 30;
 constexpr int kRate = 44100;
 
-// Runs argv with its input from /dev/null and its output thrown away; the
-// seconds it took.
-double TimeRun(const std::vector<std::string>& argv, const std::string& input = "/dev/null") {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = -1;
-    int status = 0;
-    if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) == 0) waitpid(pid, &status, 0);
-    const auto end = std::chrono::steady_clock::now();
-    posix_spawn_file_actions_destroy(&actions);
-    return std::chrono::duration<double>(end - start).count();
-}
+using cadenzor::bench::TimeRun;
 
 void PutLittleEndian(std::ofstream& out, std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((value >> (8 * i)) & 0xff));

@@ -168,26 +168,10 @@ public:
     double Top() const override { return ToTwips(Outer().y()); }
     double Width() const override { return ToTwips(Outer().width()); }
     double Height() const override { return ToTwips(Outer().height()); }
-    void SetLeft(double twips) override {
-        QRect outer = Outer();
-        outer.moveLeft(ToPixels(twips));
-        SetOuter(outer);
-    }
-    void SetTop(double twips) override {
-        QRect outer = Outer();
-        outer.moveTop(ToPixels(twips));
-        SetOuter(outer);
-    }
-    void SetWidth(double twips) override {
-        QRect outer = Outer();
-        outer.setWidth(ToPixels(twips));
-        SetOuter(outer);
-    }
-    void SetHeight(double twips) override {
-        QRect outer = Outer();
-        outer.setHeight(ToPixels(twips));
-        SetOuter(outer);
-    }
+    void SetLeft(double twips) override { EditOuter(&QRect::moveLeft, twips); }
+    void SetTop(double twips) override { EditOuter(&QRect::moveTop, twips); }
+    void SetWidth(double twips) override { EditOuter(&QRect::setWidth, twips); }
+    void SetHeight(double twips) override { EditOuter(&QRect::setHeight, twips); }
 
     FormWindowState WindowState() const override {
         if (widget_->isMinimized()) return FormWindowState::Minimised;
@@ -218,6 +202,12 @@ private:
         QRect client = outer.marginsRemoved(Frame());
         client.setSize(client.size().expandedTo(QSize(0, 0)));
         widget_->setGeometry(client);
+    }
+    // One edge or size of the outer rectangle set, the rest kept.
+    void EditOuter(void (QRect::*edit)(int), double twips) {
+        QRect outer = Outer();
+        (outer.*edit)(ToPixels(twips));
+        SetOuter(outer);
     }
 
     StoredForm& form_;
