@@ -59,7 +59,10 @@ std::variant<TaggerOptions, std::string> ParseTaggerOptions(const std::vector<st
         } else if (argument.size() > 1 && argument[0] == '-') {
             return "unknown switch " + argument + " (--help lists the switches)";
         } else if (argument.size() > 1 && argument[0] == '@') {
-            options.targets.push_back("@" + LocalPath(argument.substr(1)));
+            // Built piecewise: "@" + text trips GCC 12's false -Wrestrict at -O3.
+            std::string listFile = "@";
+            listFile += LocalPath(argument.substr(1));
+            options.targets.push_back(std::move(listFile));
         } else {
             options.targets.push_back(LocalPath(argument));
         }
