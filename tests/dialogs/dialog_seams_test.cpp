@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QFileSystemModel>
 #include <QListView>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -148,6 +149,16 @@ TEST_F(DialogSeamsTest, OpenDialogFiltersListWhatWindowsWouldOffer) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(Listed(c.filter, c.index, app.Posix("pick"), c.listed), c.listed) << c.filter[2 * c.index];
+}
+
+// A short message made a box so narrow that the window manager showed its
+// caption as "C…or".
+TEST_F(DialogSeamsTest, MessageBoxesLeaveRoomForTheirCaption) {
+    for (const std::string text : {"Nothing to do!", "Please select an input directory"}) {
+        const std::unique_ptr<QMessageBox> box = MessageBoxFor(nullptr, text, MessageIcon::Warning);
+        box->adjustSize();
+        EXPECT_GE(box->width(), TitleRoom(QStringLiteral("Cadenzor"))) << text;
+    }
 }
 
 TEST_F(DialogSeamsTest, MessagesAreRecorded) {

@@ -2,6 +2,8 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QApplication>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
@@ -137,13 +139,28 @@ std::string BrowseForFolder(QWidget* owner, const std::string& title) {
     return WithBackslash(WindowsFolder(*native));
 }
 
+int TitleRoom(const QString& title) {
+    return QFontMetrics(QApplication::font()).horizontalAdvance(title) + kTitleBarControls;
+}
+
+std::unique_ptr<QMessageBox> MessageBoxFor(QWidget* owner, const std::string& text, MessageIcon icon) {
+    auto box = std::make_unique<QMessageBox>(
+        icon == MessageIcon::Warning ? QMessageBox::Warning : QMessageBox::Information, QStringLiteral("Cadenzor"),
+        FromAnsi(text), QMessageBox::Ok, owner);
+    // The window manager draws the caption in the frame beside its own
+    // buttons and elides what does not fit: a box as narrow as a short
+    // message showed "C…or". A row as wide as the caption needs keeps it whole.
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
+        grid->addItem(new QSpacerItem(TitleRoom(box->windowTitle()), 0, QSizePolicy::Fixed, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    return box;
+}
+
 void ShowMessage(QWidget* owner, const std::string& text, MessageIcon icon) {
     SeamState& state = State();
     state.messages.push_back({text, icon});
     if (state.answersOnly) return;
-    QMessageBox box(icon == MessageIcon::Warning ? QMessageBox::Warning : QMessageBox::Information,
-                    QStringLiteral("Cadenzor"), FromAnsi(text), QMessageBox::Ok, owner);
-    box.exec();
+    MessageBoxFor(owner, text, icon)->exec();
 }
 
 namespace DialogSeams {

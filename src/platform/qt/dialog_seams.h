@@ -6,11 +6,13 @@
 
 #include <QString>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "jobscript/job_record.h"
 
+class QMessageBox;
 class QWidget;
 
 namespace cadenzor {
@@ -43,6 +45,14 @@ std::string BrowseForFolder(QWidget* owner, const std::string& title);
 
 // A message box captioned "Cadenzor" with one OK button.
 void ShowMessage(QWidget* owner, const std::string& text, MessageIcon icon);
+
+// The box ShowMessage shows, not yet shown; wide enough for its caption.
+std::unique_ptr<QMessageBox> MessageBoxFor(QWidget* owner, const std::string& text, MessageIcon icon);
+// What a window's width must leave for its caption in a window manager's
+// frame: the caption in the application font, plus the frame's icon, its
+// three buttons and their margins.
+inline constexpr int kTitleBarControls = 140;
+int TitleRoom(const QString& title);
 
 // The pieces of a filter text: description, patterns, description, ...
 std::vector<std::string> SplitDialogFilter(const std::string& filter);
