@@ -38,11 +38,13 @@ protected:
         EXPECT_TRUE(running.started.empty());
         EXPECT_FALSE(fs::exists(app.Posix("go.bat")));
     }
-    // An MP3 made by lame from the silent WAV.
-    void MakeMp3(const std::string& name) {
+    // A file encoded from the silent WAV by a real encoder: the encoder and
+    // its switches, the WAV, the output switch ("" for none) and the file.
+    void Encode(const std::string& encoder, const std::string& outputSwitch, const std::string& name) {
         app.Write("silence.wav", SilentWav());
-        const std::string command = "lame --silent '" + app.Posix("silence.wav") + "' '" + app.Posix(name) + "'";
-        ASSERT_EQ(std::system(command.c_str()), 0);
+        const std::string command =
+            encoder + " '" + app.Posix("silence.wav") + "' " + outputSwitch + "'" + app.Posix(name) + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
 };
 
@@ -50,7 +52,7 @@ protected:
 // folder in another spelling, its output would be the source itself.
 TEST_F(JobSafetyTest, OutputFolderSpeltAnotherWayNeverOverwritesTheSource) {
     if (!OnPath("lame")) GTEST_SKIP() << "Debian's lame is not installed";
-    MakeMp3("music/r.mp3");
+    Encode("lame --silent", "", "music/r.mp3");
     fs::create_directory_symlink(app.Posix("music"), app.Posix("linked"));
     const std::string original = app.Read("music/r.mp3");
     const std::string music = app.Windows("music");
@@ -84,9 +86,7 @@ TEST_F(JobSafetyTest, OutputFolderSpeltAnotherWayNeverOverwritesTheSource) {
 TEST_F(JobSafetyTest, TwoSourcesWritingOneOutputAreRefused) {
     if (!OnPath("lame") || !OnPath("flac")) GTEST_SKIP() << "Debian's lame and flac are needed";
     app.Write("music/take.wav", SilentWav());
-    ASSERT_EQ(std::system(("flac -s '" + app.Posix("music/take.wav") + "' -o '" + app.Posix("music/take.flac") +
-                           "'").c_str()),
-              0);
+    Encode("flac -s", "-o ", "music/take.flac");
     Start();
     Options().optInter->setChecked(true);
     SelectCodec("LAME");
@@ -105,10 +105,7 @@ TEST_F(JobSafetyTest, TwoSourcesWritingOneOutputAreRefused) {
 // and carried off.
 TEST_F(JobSafetyTest, OggdecNeverOverwritesAWavBesideItsSource) {
     if (!OnPath("oggenc") || !OnPath("oggdec")) GTEST_SKIP() << "Debian's vorbis-tools are not installed";
-    app.Write("music/tone.wav", SilentWav());
-    ASSERT_EQ(std::system(("oggenc -Q '" + app.Posix("music/tone.wav") + "' -o '" + app.Posix("music/song.ogg") +
-                           "'").c_str()),
-              0);
+    Encode("oggenc -Q", "-o ", "music/song.ogg");
     app.Write("music/song.wav", "an unrelated recording");
     Start();
     SelectCodec("Ogg Vorbis decoder");
