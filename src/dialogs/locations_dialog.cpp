@@ -13,7 +13,7 @@
 #include "dialogs/focus_return.h"
 #include "dialogs/main_window_link.h"
 #include "jobscript/catalogue.h"
-#include "jobscript/text_helpers.h"
+#include "base/text_helpers.h"
 #include "platform/qt/ansi_text.h"
 #include "platform/qt/dialog_seams.h"
 #include "settings/form_state.h"

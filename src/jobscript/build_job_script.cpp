@@ -9,7 +9,7 @@
 #include "jobscript/job_files.h"
 #include "jobscript/job_script_parts.h"
 #include "jobscript/tag_gain_commands.h"
-#include "jobscript/text_helpers.h"
+#include "base/text_helpers.h"
 
 namespace cadenzor {
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/message_icon.h"
 #include "jobscript/os_facts.h"
 
 namespace cadenzor {
@@ -56,8 +57,6 @@ struct JobRecord {
     // serve are refused.
     bool posix = false;
 };
-
-enum class MessageIcon { Information, Warning };
 
 struct Refusal {
     std::string message;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "jobscript/catalogue.h"
-#include "jobscript/text_helpers.h"
+#include "base/text_helpers.h"
 
 namespace cadenzor {
 

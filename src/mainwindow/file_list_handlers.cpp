@@ -1,7 +1,7 @@
 // The file list's buttons and drops: adding through the open-file dialog or
 // by dropping files and folders, removing the selection and clearing.
 
-#include "jobscript/text_helpers.h"
+#include "base/text_helpers.h"
 #include "mainwindow/file_list_sources.h"
 #include "mainwindow/file_list_view.h"
 #include "mainwindow/main_window.h"

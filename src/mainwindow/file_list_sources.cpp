@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "jobscript/text_helpers.h"
+#include "base/text_helpers.h"
 #include "platform/folder_entries.h"
 
 namespace cadenzor {

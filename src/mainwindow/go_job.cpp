@@ -3,7 +3,7 @@
 
 #include "dialogs/dialog_settings.h"
 #include "jobscript/build_job_script.h"
-#include "jobscript/text_helpers.h"
+#include "base/text_helpers.h"
 #include "mainwindow/file_list_view.h"
 #include "mainwindow/job_file_check.h"
 #include "mainwindow/main_window.h"

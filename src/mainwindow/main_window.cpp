@@ -12,7 +12,7 @@
 #include "dialogs/dialog_settings.h"
 #include "dialogs/help_script.h"
 #include "icon/app_icon.h"
-#include "jobscript/text_helpers.h"
+#include "base/text_helpers.h"
 #include "mainwindow/file_list_view.h"
 #include "mainwindow/main_window_design.h"
 #include "mainwindow/options_box.h"

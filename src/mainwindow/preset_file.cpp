@@ -1,6 +1,6 @@
 #include "mainwindow/preset_file.h"
 
-#include "jobscript/text_helpers.h"
+#include "base/text_helpers.h"
 #include "platform/file_helpers.h"
 
 namespace cadenzor {

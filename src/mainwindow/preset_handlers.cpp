@@ -1,7 +1,7 @@
 // The "+" and "-" buttons: save the options line as a preset, remove the
 // picked preset; each rewrites the tool's whole preset file from the list.
 
-#include "jobscript/text_helpers.h"
+#include "base/text_helpers.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/options_box.h"
 #include "mainwindow/preset_file.h"

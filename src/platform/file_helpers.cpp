@@ -1,6 +1,6 @@
 #include "platform/file_helpers.h"
 
-#include "jobscript/text_helpers.h"
+#include "base/text_helpers.h"
 
 namespace cadenzor {
 

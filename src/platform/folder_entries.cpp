@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "jobscript/text_helpers.h"
+#include "base/text_helpers.h"
 #include "platform/file_helpers.h"
 
 namespace cadenzor {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "jobscript/script_runner.h"
+#include "platform/script_runner.h"
 
 namespace cadenzor {
 

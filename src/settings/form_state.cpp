@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "jobscript/text_helpers.h"
+#include "base/text_helpers.h"
 #include "platform/platform.h"
 #include "settings/settings_file.h"
 

@@ -1,6 +1,6 @@
 #include "settings/settings_file.h"
 
-#include "jobscript/text_helpers.h"
+#include "base/text_helpers.h"
 
 namespace cadenzor {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "jobscript/build_job_script.h"
-#include "jobscript/text_helpers.h"
+#include "base/text_helpers.h"
 
 namespace cadenzor::testing {
 

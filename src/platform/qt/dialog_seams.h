@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "jobscript/job_record.h"
+#include "base/message_icon.h"
 
 class QMessageBox;
 class QWidget;

@@ -7,7 +7,7 @@
 
 #include <shlobj.h>
 
-#include "jobscript/text_helpers.h"
+#include "base/text_helpers.h"
 #include "platform/win32/win32_platform.h"
 
 namespace cadenzor {
