@@ -66,7 +66,8 @@ std::string VersionText(int major, int minor, int revision) {
 }
 
 AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
-    SetUpFixedDialog(this, QStringLiteral("frmAbout"), QStringLiteral("About"), kClientWidth, kClientHeight);
+    const int grown =
+        SetUpFixedDialog(this, QStringLiteral("frmAbout"), QStringLiteral("About"), kClientWidth, kClientHeight);
     setMouseTracking(true);
 
     for (const DescriptionDesign& d : kDescriptions) {
@@ -112,6 +113,9 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
 
     for (const DescriptionDesign& d : kDescriptions) PlaceTwipsSized(descriptions_[d.element], d.left, d.top);
     PlaceTwipsSized(version_, 341, 360);
+    // Grown for its caption, the box keeps its contents in the middle.
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        child->move(child->pos() + QPoint(grown / 2, 0));
 }
 
 // Links show the hand while the pointer is over them and go back to the arrow

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <algorithm>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
@@ -12,6 +13,7 @@
 
 #include "dialogs/dialog_fixture.h"
 #include "dialogs/dialog_windows.h"
+#include "platform/qt/dialog_seams.h"
 
 namespace cadenzor {
 namespace {
@@ -34,7 +36,11 @@ protected:
 TEST_F(AboutBoxTest, ShowsNameVersionAndLinks) {
     AboutBox box(main.Window());
     EXPECT_EQ(box.windowTitle(), QStringLiteral("About"));
-    EXPECT_EQ(box.size(), QSize(127, 129));
+    // The designed 127 pixels grow to leave room for the caption beside the
+    // window manager's buttons; the contents stay in the middle.
+    const int grown = std::max(0, TitleRoom(box.windowTitle()) - 127);
+    EXPECT_EQ(box.size(), QSize(127 + grown, 129));
+    const QPoint shift(grown / 2, 0);
     EXPECT_EQ(box.Version()->text(), QStringLiteral("version 0.983 beta"));
     EXPECT_EQ(box.Version()->objectName(), QStringLiteral("lblVersion"));
     struct Element {
@@ -48,13 +54,13 @@ TEST_F(AboutBoxTest, ShowsNameVersionAndLinks) {
         EXPECT_EQ(label->text(), QString::fromLatin1(e.caption));
         EXPECT_EQ(label->objectName(), QStringLiteral("lblDescription"));
         EXPECT_EQ(label->property("controlIndex").toInt(), e.index);
-        EXPECT_EQ(label->pos(), e.place) << e.caption;
+        EXPECT_EQ(label->pos(), e.place + shift) << e.caption;
     }
     EXPECT_TRUE(box.Description(2)->font().bold());
     EXPECT_TRUE(box.Description(1)->font().underline());
     EXPECT_EQ(box.Description(3)->toolTip(), QStringLiteral("https://cadenzor.example.org/"));
     EXPECT_EQ(box.Description(1)->toolTip(), QStringLiteral("cadenzor@example.org"));
-    EXPECT_EQ(box.OkButton()->geometry(), QRect(33, 96, 60, 23));
+    EXPECT_EQ(box.OkButton()->geometry(), QRect(QPoint(33, 96) + shift, QSize(60, 23)));
 }
 
 TEST(AboutVersion, NumbersAreWrittenWithoutSeparatorAfterTheMinor) {

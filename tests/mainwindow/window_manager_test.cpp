@@ -1,14 +1,24 @@
 // The windows under a real window manager (openbox on its own Xvfb): the
-// place and size saved at exit come back exactly at every start, and "On
-// top" changes the stacking only. Skipped where Xvfb or openbox is missing.
+// place and size saved at exit come back exactly at every start, "On top"
+// changes the stacking only, and every dialog's caption is shown whole in the
+// frame. Skipped where Xvfb or openbox is missing.
 
+#include <QDialog>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMessageBox>
+#include <QScreen>
 #include <QTest>
 #include <QWindow>
 #include <map>
 #include <ostream>
 #include <sstream>
 
+#include "dialogs/about_box.h"
+#include "dialogs/dialog_settings.h"
 #include "dialogs/locations_dialog.h"
+#include "dialogs/options_dialog.h"
+#include "platform/qt/dialog_seams.h"
 #include "main_window_fixture.h"
 #include "widgets/push_check_box.h"
 #include "window_manager_session.h"
@@ -84,6 +94,31 @@ protected:
                 {"Height", std::to_string(frame.height * 15)}};
     }
 
+    // The caption's light text on the window manager's title bar, counted
+    // between the frame's icon and its buttons: an elided caption ("...")
+    // has less of it than the whole one.
+    int CaptionInk(QWidget& w) {
+        const XView::Rect frame = Settled(w);
+        const int titleBar = w.mapToGlobal(QPoint(0, 0)).y() - frame.y;
+        const QImage bar =
+            QGuiApplication::primaryScreen()->grabWindow(0, frame.x, frame.y, frame.width, titleBar).toImage();
+        int ink = 0;
+        for (int y = 3; y < bar.height() - 3; ++y)
+            for (int x = 24; x < bar.width() - 56; ++x) ink += qGray(bar.pixel(x, y)) > 235;
+        return ink;
+    }
+
+    // The same caption on a frame wide enough for any of ours.
+    int WholeCaptionInk(const QString& caption) {
+        QDialog wide(window.get());
+        wide.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                            Qt::WindowCloseButtonHint);
+        wide.setWindowTitle(caption);
+        wide.setFixedSize(800, 60);
+        wide.show();
+        return CaptionInk(wide);
+    }
+
     std::unique_ptr<XView> view;
 };
 
@@ -143,6 +178,22 @@ TEST_F(WindowManagerTest, TheLocationsDialogComesBackWhereItWasConfirmed) {
         EXPECT_EQ(Settled(*dialog), placed) << "opening " << opening;
     }
     dialog->reject();
+}
+
+TEST_F(WindowManagerTest, EveryDialogShowsItsWholeCaption) {
+    Start();
+    Settled(*window);
+    std::vector<std::unique_ptr<QWidget>> owned;
+    owned.push_back(std::make_unique<AboutBox>(window.get()));
+    owned.push_back(MessageBoxFor(window.get(), "Done.", MessageIcon::Information));
+    for (QWidget* dialog : {static_cast<QWidget*>(owned[0].get()), static_cast<QWidget*>(owned[1].get()),
+                            static_cast<QWidget*>(&Locations()), static_cast<QWidget*>(&Options())}) {
+        dialog->show();
+        const int ink = CaptionInk(*dialog);
+        dialog->hide();
+        EXPECT_GT(ink, 0);
+        EXPECT_EQ(ink, WholeCaptionInk(dialog->windowTitle())) << dialog->windowTitle().toStdString();
+    }
 }
 
 }  // namespace
