@@ -1,10 +1,9 @@
 // Runs arbitrary scripts through the batch interpreter on a stubbed machine:
 // no program or process starts, no file is written, moved or deleted, and
-// a budget of lines ends scripts that loop. Only the current folder really
-// changes ("cd"), and it is put back after each script.
+// a budget of lines ends scripts that loop. "cd" changes the interpreter's
+// own folder only, never the process's.
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +11,7 @@
 #include <map>
 #include <string>
 
+#include "cmd/argument_paths.h"
 #include "cmd/interpreter.h"
 #include "cmd/machine.h"
 
@@ -24,7 +24,7 @@ public:
     explicit StubMachine(int null) : null_(null) {}
 
     pid_t Start(const std::string&, const std::vector<std::string>& argv, const std::vector<std::string>&,
-                StdHandles) override {
+                StdHandles, const std::string&) override {
         return Finish(static_cast<int>(argv.size() % 3));  // some fail, so that errorlevels vary
     }
 
@@ -68,10 +68,10 @@ private:
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
-    static const int startFolder = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    static const std::string startFolder = ProcessFolder();
     static const char* const environment[] = {"PATH=/usr/bin:/bin", "HOME=/nonexistent", "X=%&|<>\"^",
                                               nullptr};
-    if (null < 0 || startFolder < 0) std::abort();
+    if (null < 0) std::abort();
 
     StubMachine machine(null);
     {
@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         interpreter.RunScript(std::string(reinterpret_cast<const char*>(data), size),
                               {"fuzz.bat", "a b", "\"c\""});
     }
-    if (fchdir(startFolder) != 0) std::abort();
+    if (ProcessFolder() != startFolder) std::abort();
     if (!machine.AllWaitedFor()) std::abort();
     return 0;
 }

@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "cmd/argument_paths.h"
@@ -14,6 +15,7 @@
 #include "cmd/command_line_split.h"
 #include "cmd/delete_command.h"
 #include "cmd/line_parser.h"
+#include "platform/posix/descriptor_stream.h"
 #include "platform/posix/windows_paths.h"
 
 namespace cadenzor::cmd {
@@ -60,12 +62,14 @@ Outcome ChangeFolder(ShellState& state, std::string_view arguments, StdHandles i
         folder += argument.text;
     }
     if (folder.empty()) {
-        WriteText(io.out, CurrentWindowsFolder() + "\n");
+        WriteText(io.out, posix::ToWindowsPath(state.folder) + "\n");
         return {};
     }
-    const std::string path = PathForCommand(folder);
+    const std::string path = PathForCommandIn(folder, state.folder);
     if (path.empty()) return Fail(state, io, "The system cannot find the drive specified.");
-    if (chdir(path.c_str()) != 0) return Fail(state, io, kPathNotFound);
+    std::optional<std::string> entered = EnterableFolder(path);
+    if (!entered) return Fail(state, io, kPathNotFound);
+    state.folder = std::move(*entered);
     return {};
 }
 
@@ -141,10 +145,10 @@ std::string BaseName(const std::string& path) {
 Outcome Move(ShellState& state, std::string_view arguments, StdHandles io) {
     const std::vector<BuiltinArgument> names = WithoutSwitches(arguments);
     if (names.size() != 2) return Fail(state, io, kSyntaxIncorrect);
-    const std::string source = PathForCommand(names[0].text);
-    const std::string target = PathForCommand(names[1].text);
+    const std::string source = PathForCommandIn(names[0].text, state.folder);
+    const std::string target = PathForCommandIn(names[1].text, state.folder);
     if (source.empty() || target.empty()) return Fail(state, io, kPathNotFound);
-    const std::vector<std::string> sources = ExistingPaths(source);
+    const std::vector<std::string> sources = ExistingPaths(source, state.folder);
     if (sources.empty()) return Fail(state, io, kFileNotFound);
     const bool intoFolder = IsFolder(target);
     if (sources.size() > 1 && !intoFolder) return Fail(state, io, "Cannot move multiple files to a single file.");
@@ -253,12 +257,7 @@ bool EndsCommandName(char c) {
 }  // namespace
 
 void WriteText(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t written = write(fd, text.data(), text.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return;
-        text.remove_prefix(static_cast<std::size_t>(written));
-    }
+    posix::WriteAll(fd, text);
 }
 
 void SetConsoleTitle(int fd, std::string_view title) {

@@ -14,6 +14,10 @@ namespace cadenzor::cmd {
 // What the interpreter keeps between lines.
 struct ShellState {
     Environment environment;
+    // The current folder, an absolute POSIX path. The interpreter keeps its
+    // own instead of changing the process's, so that runs sharing a process
+    // (a test, a caller) do not move one another.
+    std::string folder;
     int errorLevel = 0;
     bool echoOn = true;
     Machine* machine = &RealMachine();

@@ -3,10 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <string>
 #include <vector>
 
+#include "base/text_helpers.h"
 #include "cmd/argument_paths.h"
 #include "cmd/cmd_text.h"
 #include "cmd/command_line_split.h"
@@ -66,7 +66,7 @@ Reading ReadSwitches(const BuiltinArgument& argument, DeleteSwitches& switches, 
         return Reading::Refused;
     }
     for (std::string_view chunk : chunks) {
-        const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(chunk[0])));
+        const char letter = LowerAscii(chunk[0]);
         // Deleting through subfolders, or choosing files by Windows
         // attributes, would reach files the script does not name here.
         const bool attributes = letter == 'a' && chunk.find_first_not_of(":", 1) != std::string_view::npos;
@@ -109,7 +109,7 @@ void DeleteOne(const std::string& file, const DeleteSwitches& switches, ShellSta
         Fail(state, io, kAccessDenied);
         return;
     }
-    if (switches.prompt && !Confirm(io, AbsoluteWindowsPath(file) + ", Delete (Y/N)? ")) return;
+    if (switches.prompt && !Confirm(io, AbsoluteWindowsPath(file, state.folder) + ", Delete (Y/N)? ")) return;
     if (!state.machine->RemoveFile(file)) Fail(state, io, kAccessDenied);
 }
 
@@ -127,15 +127,15 @@ Outcome Delete(ShellState& state, std::string_view arguments, StdHandles io) {
     }
     if (names.empty()) return Fail(state, io, kSyntaxIncorrect);
     for (const std::string& name : names) {
-        const std::string path = PathForCommand(name);
+        const std::string path = PathForCommandIn(name, state.folder);
         const std::vector<std::string> found =
-            path.empty() ? std::vector<std::string>{} : ExistingPaths(path);
+            path.empty() ? std::vector<std::string>{} : ExistingPaths(path, state.folder);
         if (found.empty()) {
-            Fail(state, io, "Could Not Find " + (path.empty() ? name : AbsoluteWindowsPath(path)));
+            Fail(state, io, "Could Not Find " + (path.empty() ? name : AbsoluteWindowsPath(path, state.folder)));
             continue;
         }
         if (!switches.quiet && NamesEveryFile(name) &&
-            !Confirm(io, AbsoluteWindowsPath(path) + ", Are you sure (Y/N)? ")) {
+            !Confirm(io, AbsoluteWindowsPath(path, state.folder) + ", Are you sure (Y/N)? ")) {
             continue;
         }
         for (const std::string& file : found) DeleteOne(file, switches, state, io);

@@ -37,7 +37,7 @@ IfCondition ReadIfCondition(std::string_view arguments, const ShellState& state)
     } else if (SameWord(first, "exist")) {
         std::string name = word();
         std::erase(name, '"');
-        holds = !ExistingPaths(PathForCommand(name)).empty();
+        holds = !ExistingPaths(PathForCommandIn(name, state.folder), state.folder).empty();
     } else if (SameWord(first, "defined")) {
         holds = state.environment.Get(word()).has_value();
     } else {

@@ -15,6 +15,7 @@
 #include "cmd/program_search.h"
 #include "cmd/redirection.h"
 #include "cmd/script_file.h"
+#include "platform/posix/windows_paths.h"
 
 namespace cadenzor::cmd {
 
@@ -87,6 +88,7 @@ std::vector<std::string> SplitScriptLines(std::string_view text) {
 Interpreter::Interpreter(Environment environment, StdHandles io, Machine& machine)
     : io_(io), console_(io), programFolder_(OwnFolder()) {
     state_.environment = std::move(environment);
+    state_.folder = ProcessFolder();
     state_.machine = &machine;
 }
 
@@ -153,7 +155,7 @@ Outcome Interpreter::RunLine(std::string_view rawLine) {
         if (auto value = state_.environment.Get(name)) return value;
         // cmd's dynamic variables, when no variable of that name is set.
         if (SameWord(name, "errorlevel")) return std::to_string(state_.errorLevel);
-        if (SameWord(name, "cd")) return CurrentWindowsFolder();
+        if (SameWord(name, "cd")) return posix::ToWindowsPath(state_.folder);
         return std::nullopt;
     };
     const std::string line = ExpandPercents(rawLine, lookup, script_.arguments, kMaxLineLength);
@@ -163,7 +165,7 @@ Outcome Interpreter::RunLine(std::string_view rawLine) {
     if (parsed.label) return {};
     if (state_.echoOn && !parsed.quiet && !parsed.pipelines.empty()) {
         std::string echoed = "\n";
-        echoed += CurrentWindowsFolder();
+        echoed += posix::ToWindowsPath(state_.folder);
         echoed += '>';
         echoed += WithoutLeadingBlanks(line);
         echoed += '\n';
@@ -317,7 +319,7 @@ Outcome Interpreter::RunExternal(std::string_view text, StdHandles io, bool call
         if (pid > 0) state_.errorLevel = state_.machine->Wait(pid);
         return {};
     }
-    const std::optional<std::string> content = ReadScriptFile(*program);
+    const std::optional<std::string> content = ReadScriptFile(InFolder(state_.folder, *program));
     if (!content) return Fail(state_, io, kFileNotFound);
     // %0 is the name as the command wrote it; %1 and on keep their quotes.
     Script script{Lines(*content), SplitBatchArguments(text), 0};
@@ -367,8 +369,10 @@ std::optional<std::string> Interpreter::Locate(const std::string& name, StdHandl
     // Debian's program by its own name first where it differs from the
     // Windows one (mppenc.exe is mpcenc), then the name as written.
     std::optional<std::string> program;
-    if (const auto debianName = posix::DebianNameFor(name)) program = FindProgram(std::string(*debianName), folders);
-    if (!program) program = FindProgram(name, folders);
+    if (const auto debianName = posix::DebianNameFor(name)) {
+        program = FindProgram(std::string(*debianName), folders, state_.folder);
+    }
+    if (!program) program = FindProgram(name, folders, state_.folder);
     if (!program) {
         WriteText(io.err, NotRecognised(name));
         state_.errorLevel = kNotRecognised;
@@ -388,10 +392,11 @@ std::vector<std::string> Interpreter::ProgramArguments(const std::string& progra
             arguments.push_back(std::move(mapped));
             continue;
         }
-        for (std::string& expanded : ExpandArgument(mapped)) arguments.push_back(std::move(expanded));
+        for (std::string& expanded : ExpandArgument(mapped, state_.folder)) arguments.push_back(std::move(expanded));
     }
-    auto row = bridgeRows_.find(program);
-    if (row == bridgeRows_.end()) row = bridgeRows_.emplace(program, posix::DebianProgramAt(program)).first;
+    const std::string programPath = InFolder(state_.folder, program);
+    auto row = bridgeRows_.find(programPath);
+    if (row == bridgeRows_.end()) row = bridgeRows_.emplace(programPath, posix::DebianProgramAt(programPath)).first;
     if (row->second && row->second->rewrite) row->second->rewrite(arguments);
     return arguments;
 }
@@ -399,7 +404,7 @@ std::vector<std::string> Interpreter::ProgramArguments(const std::string& progra
 pid_t Interpreter::StartExternal(const std::string& program, const std::vector<std::string>& argv, StdHandles io) {
     const std::vector<std::string> arguments = ProgramArguments(program, argv);
     if (trace_) WriteText(io.err, TraceLine(arguments));
-    const pid_t pid = state_.machine->Start(program, arguments, state_.environment.PosixBlock(), io);
+    const pid_t pid = state_.machine->Start(program, arguments, state_.environment.PosixBlock(), io, state_.folder);
     if (pid < 0) {
         const bool missing = errno == ENOENT;
         WriteText(io.err, missing ? NotRecognised(argv[0])

@@ -44,8 +44,8 @@ bool CopyAndRemove(const std::string& from, const std::string& to) {
 class PosixMachine : public Machine {
 public:
     pid_t Start(const std::string& path, const std::vector<std::string>& argv,
-                const std::vector<std::string>& environment, StdHandles io) override {
-        return StartProgram(path, argv, environment, io);
+                const std::vector<std::string>& environment, StdHandles io, const std::string& folder) override {
+        return StartProgram(path, argv, environment, io, folder);
     }
 
     pid_t StartChild(StdHandles io, const std::vector<int>& closeInChild,

@@ -19,9 +19,11 @@ class Machine {
 public:
     virtual ~Machine() = default;
 
-    // Starts a program; -1 with errno set when it cannot be started.
+    // Starts a program in folder, the interpreter's current folder, from
+    // which a relative path is taken too; -1 with errno set when it cannot be
+    // started.
     virtual pid_t Start(const std::string& path, const std::vector<std::string>& argv,
-                        const std::vector<std::string>& environment, StdHandles io) = 0;
+                        const std::vector<std::string>& environment, StdHandles io, const std::string& folder) = 0;
     // Runs part of the interpreter in a process of its own, as a command of
     // a pipeline; run receives the handles to use and returns the exit status.
     virtual pid_t StartChild(StdHandles io, const std::vector<int>& closeInChild,
@@ -29,7 +31,8 @@ public:
     // The exit status of a started process.
     virtual int Wait(pid_t pid) = 0;
 
-    // Opens the file of a redirection with open(2) flags; -1 with errno set.
+    // The file commands get absolute paths. Opens the file of a redirection
+    // with open(2) flags; -1 with errno set.
     virtual int OpenFile(const std::string& path, int flags) = 0;
     virtual bool RemoveFile(const std::string& path) = 0;
     virtual bool MoveFile(const std::string& from, const std::string& to) = 0;

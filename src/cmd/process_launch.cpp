@@ -48,6 +48,7 @@ const SignalFacts& Signals() {
 // the parent's memory and may only make system calls until execve.
 struct Launch {
     const char* path;
+    const char* folder;  // nullptr: the parent's
     char* const* argv;
     char* const* envp;
     int handles[3];
@@ -61,6 +62,10 @@ struct Launch {
             launch.execError = errno;
             _exit(127);
         }
+    }
+    if (launch.folder != nullptr && chdir(launch.folder) != 0) {
+        launch.execError = errno;
+        _exit(127);
     }
     for (int signal = 1; signal < NSIG; ++signal) {
         if (sigismember(launch.ignored, signal) != 1) continue;
@@ -101,6 +106,7 @@ pid_t PosixSpawn(const Launch& launch) {
     for (int slot = 0; slot < 3; ++slot) {
         if (launch.handles[slot] != slot) posix_spawn_file_actions_adddup2(&actions, launch.handles[slot], slot);
     }
+    if (launch.folder != nullptr) posix_spawn_file_actions_addchdir_np(&actions, launch.folder);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     posix_spawnattr_setsigdefault(&attributes, launch.ignored);
@@ -130,13 +136,13 @@ int KeepAboveStandard(int fd, std::vector<int>& opened) {
 }
 
 pid_t StartProgram(const std::string& path, const std::vector<std::string>& argv,
-                   const std::vector<std::string>& environment, StdHandles io) {
+                   const std::vector<std::string>& environment, StdHandles io, const std::string& folder) {
     // A handle that is itself one of 0..2 but belongs in another slot would
     // be overwritten by an earlier dup2; lift it out of the way first.
     std::vector<int> lifted;
     std::vector<char*> args = PointerArray(argv);
     std::vector<char*> env = PointerArray(environment);
-    Launch launch{path.c_str(), args.data(), env.data(),
+    Launch launch{path.c_str(), folder.empty() ? nullptr : folder.c_str(), args.data(), env.data(),
                   {io.in == 0 ? 0 : KeepAboveStandard(io.in, lifted),
                    io.out == 1 ? 1 : KeepAboveStandard(io.out, lifted),
                    io.err == 2 ? 2 : KeepAboveStandard(io.err, lifted)},

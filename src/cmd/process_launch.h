@@ -7,21 +7,20 @@
 #include <string>
 #include <vector>
 
+#include "platform/std_handles.h"
+
 namespace cadenzor::cmd {
 
-// The descriptors a command reads and writes as its standard handles.
-struct StdHandles {
-    int in = 0;
-    int out = 1;
-    int err = 2;
-};
+using cadenzor::StdHandles;
 
 // Starts a program with vfork and execve (posix_spawn when a signal handler
-// was installed before the first start), its standard handles taken from io.
-// Returns the process id, or -1 with errno set. A process that installs a
-// signal handler must do so before it starts its first program.
+// was installed before the first start), its standard handles taken from io
+// and its working folder folder (the caller's own when empty), from which a
+// relative path is taken too. Returns the process id, or -1 with errno set.
+// A process that installs a signal handler must do so before it starts its
+// first program.
 pid_t StartProgram(const std::string& path, const std::vector<std::string>& argv,
-                   const std::vector<std::string>& environment, StdHandles io);
+                   const std::vector<std::string>& environment, StdHandles io, const std::string& folder = {});
 
 // Runs a function in a child process whose standard handles are io; the
 // function's result is the child's exit status. closeInChild lists

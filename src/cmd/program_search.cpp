@@ -37,11 +37,11 @@ bool IsAbsoluteName(const std::string& name) {
            (name[2] == '\\' || name[2] == '/');
 }
 
-std::optional<std::string> TryWithAndWithoutExe(const std::string& path) {
-    if (IsRunnable(path)) return path;
+std::optional<std::string> TryWithAndWithoutExe(const std::string& path, const std::string& folder) {
+    if (IsRunnable(InFolder(folder, path))) return path;
     if (EndsWithNoCase(path, ".exe", 4)) {
         std::string bare = path.substr(0, path.size() - 4);
-        if (IsProgramFile(bare)) return bare;
+        if (IsProgramFile(InFolder(folder, bare))) return bare;
     }
     return std::nullopt;
 }
@@ -68,20 +68,20 @@ bool IsBatchFile(const std::string& path) {
     return EndsWithNoCase(path, ".bat", 4) || EndsWithNoCase(path, ".cmd", 4);
 }
 
-std::optional<std::string> FindProgram(const std::string& name,
-                                       const std::vector<std::string>& searchFolders) {
+std::optional<std::string> FindProgram(const std::string& name, const std::vector<std::string>& searchFolders,
+                                       const std::string& currentFolder) {
     if (name.empty()) return std::nullopt;
     if (name.find_first_of("\\/:") != std::string::npos) {
         const std::string path = PathForCommand(name);
         if (path.empty()) return std::nullopt;
-        return TryWithAndWithoutExe(path);
+        return TryWithAndWithoutExe(path, currentFolder);
     }
     for (const std::string& folder : searchFolders) {
         // A relative folder would be looked up from the current folder.
         if (folder.empty() || folder[0] != '/') continue;
         std::string candidate = folder;
         if (candidate.back() != '/') candidate += '/';
-        if (auto found = TryWithAndWithoutExe(candidate + name)) return found;
+        if (auto found = TryWithAndWithoutExe(candidate + name, currentFolder)) return found;
     }
     return std::nullopt;
 }

@@ -11,13 +11,14 @@
 namespace cadenzor::cmd {
 
 // The POSIX path of the program that a command's first word names. A name
-// with a folder or a drive is taken as a path (Windows or POSIX form); a bare
-// name is looked for in each absolute search folder in turn, never in the
-// current folder, where a script may have changed into a folder of files
+// with a folder or a drive is taken as a path (Windows or POSIX form), a
+// relative one from currentFolder and returned relative as it was written; a
+// bare name is looked for in each absolute search folder in turn, never in
+// the current folder, where a script may have changed into a folder of files
 // that someone else put there. Each place is tried with the name as written
 // and then without a trailing ".exe", so that "lame.exe" finds Debian's lame.
-std::optional<std::string> FindProgram(const std::string& name,
-                                       const std::vector<std::string>& searchFolders);
+std::optional<std::string> FindProgram(const std::string& name, const std::vector<std::string>& searchFolders,
+                                       const std::string& currentFolder);
 
 // The programs that names were found as during one run: a job script names
 // the same few programs once per file, and each search costs a stat and an

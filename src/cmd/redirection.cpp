@@ -45,7 +45,7 @@ bool ApplyRedirections(const std::vector<Redirection>& redirections, StdHandles 
         if (device == Device::Nothing) {
             fd = open("/dev/null", (reads ? O_RDONLY : O_WRONLY) | O_CLOEXEC);
         } else {
-            path = PathForCommand(r.target);
+            path = PathForCommandIn(r.target, state.folder);
             fd = path.empty() ? -1 : state.machine->OpenFile(path, OpenFlags(r.kind));
         }
         if (fd < 0) {

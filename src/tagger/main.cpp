@@ -1,9 +1,5 @@
 // cadenzor-tag FILE...: the tagger the job scripts run (see run.h).
 
-#include <iostream>
-
 #include "tagger/run.h"
 
-int main(int argc, char** argv) {
-    return cadenzor::tagger::Run({argv + 1, argv + argc}, std::cout, std::cerr);
-}
+int main(int argc, char** argv) { return cadenzor::tagger::Run({argv + 1, argv + argc}, {}); }

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/posix/descriptor_stream.h"
 #include "tagger/auto_layouts.h"
 #include "tagger/local_path.h"
 #include "tagger/name_scheme.h"
@@ -85,9 +86,7 @@ bool TagOne(const std::string& path, const Plan& plan, std::ostream& out, std::o
     return true;
 }
 
-}  // namespace
-
-int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+int RunWithStreams(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     auto parsed = ParseTaggerOptions(arguments);
     if (const auto* message = std::get_if<std::string>(&parsed)) {
         err << kName << *message << "\n";
@@ -125,6 +124,14 @@ int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
     bool allTagged = true;
     for (const std::string& file : files) allTagged = TagOne(file, plan, out, err) && allTagged;
     return allTagged ? kSuccess : kFileFailed;
+}
+
+}  // namespace
+
+int Run(const std::vector<std::string>& arguments, StdHandles io) {
+    posix::DescriptorStream out(io.out);
+    posix::DescriptorStream err(io.err);
+    return RunWithStreams(arguments, out, err);
 }
 
 }  // namespace cadenzor::tagger

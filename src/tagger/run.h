@@ -2,9 +2,10 @@
 
 // cadenzor-tag: writes tags into audio files as the job scripts ask.
 
-#include <ostream>
 #include <string>
 #include <vector>
+
+#include "platform/std_handles.h"
 
 namespace cadenzor::tagger {
 
@@ -13,7 +14,8 @@ namespace cadenzor::tagger {
 enum ExitCode { kSuccess = 0, kBadCommandLine = 1, kFileFailed = 2 };
 
 // Runs the tagger over its arguments (without the program name). Messages
-// go to `err`, one line each; the usage and a line per tagged file to `out`.
-int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+// go to io.err, one line each; the usage and a line per tagged file to
+// io.out. main() only hands over; tests call it in-process.
+int Run(const std::vector<std::string>& arguments, StdHandles io);
 
 }  // namespace cadenzor::tagger

@@ -16,11 +16,11 @@
 #include <taglib/wavpackfile.h>
 
 #include <algorithm>
-#include <cctype>
 #include <memory>
 #include <string_view>
 #include <vector>
 
+#include "base/text_helpers.h"
 #include "genres/genre_list.h"
 #include "tagger/ape_only_file.h"
 
@@ -91,10 +91,7 @@ std::string LowerExtension(const std::string& path) {
     const auto slash = path.rfind('/');
     const auto dot = path.rfind('.');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
-    std::string extension = path.substr(dot + 1);
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension;
+    return LowerAscii(path.substr(dot + 1));
 }
 
 const Format* FindFormat(const std::string& path) {

@@ -67,10 +67,39 @@ TEST_F(TempFolderTest, WildcardsMatchWithoutRegardToCaseInSortedOrder) {
     Touch("c.wav");
     Touch("A.Mp3.txt");
     const std::string prefix = folder_.string() + "/";
-    EXPECT_EQ(MatchWildcard(prefix + "*.mp3"), (std::vector<std::string>{prefix + "a.mp3", prefix + "b.MP3"}));
-    EXPECT_EQ(MatchWildcard(prefix + "?.WAV"), (std::vector<std::string>{prefix + "c.wav"}));
-    EXPECT_TRUE(MatchWildcard(prefix + "*.ogg").empty());
-    EXPECT_TRUE(MatchWildcard(prefix + "missing/*.mp3").empty());
+    EXPECT_EQ(MatchWildcard(prefix + "*.mp3", "/"), (std::vector<std::string>{prefix + "a.mp3", prefix + "b.MP3"}));
+    EXPECT_EQ(MatchWildcard(prefix + "?.WAV", "/"), (std::vector<std::string>{prefix + "c.wav"}));
+    EXPECT_TRUE(MatchWildcard(prefix + "*.ogg", "/").empty());
+    EXPECT_TRUE(MatchWildcard(prefix + "missing/*.mp3", "/").empty());
+}
+
+// A relative pattern is looked up in the folder given, not the process's,
+// and its matches keep the form written.
+TEST_F(TempFolderTest, RelativePathsAreSeenFromTheFolderGiven) {
+    fs::create_directories(folder_ / "sub");
+    Touch("sub/a.mp3");
+    Touch("b.mp3");
+    const std::string folder = folder_.string();
+    EXPECT_EQ(MatchWildcard("*.mp3", folder), (std::vector<std::string>{"b.mp3"}));
+    EXPECT_EQ(MatchWildcard("sub/*.MP3", folder), (std::vector<std::string>{"sub/a.mp3"}));
+    EXPECT_EQ(ExistingPaths("b.mp3", folder), (std::vector<std::string>{"b.mp3"}));
+    EXPECT_TRUE(ExistingPaths("a.mp3", folder).empty());
+    EXPECT_EQ(ExpandArgument("sub/?.mp3", folder), (std::vector<std::string>{"sub/a.mp3"}));
+    EXPECT_EQ(PathForCommandIn(R"(sub\a.mp3)", folder), folder + "/sub/a.mp3");
+    EXPECT_EQ(PathForCommandIn("/tmp/a.wav", folder), "/tmp/a.wav");
+    EXPECT_EQ(PathForCommandIn(R"(D:\a.wav)", folder), "");
+    EXPECT_EQ(AbsoluteWindowsPath("a.wav", "/tmp"), R"(Z:\tmp\a.wav)");
+}
+
+TEST_F(TempFolderTest, EntersOnlyFoldersAndResolvesTheirName) {
+    fs::create_directories(folder_ / "sub");
+    fs::create_directory_symlink(folder_ / "sub", folder_ / "link");
+    Touch("file");
+    const std::string real = fs::canonical(folder_).string();
+    EXPECT_EQ(EnterableFolder(Path("link/../sub/.")), real + "/sub");
+    EXPECT_EQ(EnterableFolder(Path("link")), real + "/sub");
+    EXPECT_EQ(EnterableFolder(Path("file")), std::nullopt);
+    EXPECT_EQ(EnterableFolder(Path("missing")), std::nullopt);
 }
 
 TEST_F(TempFolderTest, HasWildcardLooksAtTheLastPartOnly) {
@@ -84,34 +113,35 @@ TEST_F(TempFolderTest, FindsProgramsWithAndWithoutExe) {
     Touch("coder", true);
     Touch("plain.txt");
     const std::vector<std::string> search{folder_.string()};
-    EXPECT_EQ(FindProgram("coder.exe", search), Path("coder"));
-    EXPECT_EQ(FindProgram("coder.EXE", search), Path("coder"));
-    EXPECT_EQ(FindProgram("coder", search), Path("coder"));
-    EXPECT_EQ(FindProgram(R"(Z:)" + fs::path(Path("coder.exe")).string(), {}), Path("coder"));
-    EXPECT_EQ(FindProgram(Path("coder.exe"), {}), Path("coder"));
-    EXPECT_EQ(FindProgram("plain.txt", search), std::nullopt);  // not executable
-    EXPECT_EQ(FindProgram("missing.exe", search), std::nullopt);
-    EXPECT_EQ(FindProgram(R"(C:\Tools\coder.exe)", search), std::nullopt);
-    EXPECT_EQ(FindProgram("", search), std::nullopt);
+    EXPECT_EQ(FindProgram("coder.exe", search, "/"), Path("coder"));
+    EXPECT_EQ(FindProgram("coder.EXE", search, "/"), Path("coder"));
+    EXPECT_EQ(FindProgram("coder", search, "/"), Path("coder"));
+    EXPECT_EQ(FindProgram(R"(Z:)" + fs::path(Path("coder.exe")).string(), {}, "/"), Path("coder"));
+    EXPECT_EQ(FindProgram(Path("coder.exe"), {}, "/"), Path("coder"));
+    EXPECT_EQ(FindProgram("plain.txt", search, "/"), std::nullopt);  // not executable
+    EXPECT_EQ(FindProgram("missing.exe", search, "/"), std::nullopt);
+    EXPECT_EQ(FindProgram(R"(C:\Tools\coder.exe)", search, "/"), std::nullopt);
+    EXPECT_EQ(FindProgram("", search, "/"), std::nullopt);
 }
 
 // A script may change into a folder that holds files someone else put
 // there; a bare name never reaches them, not even through a relative folder
 // on the search path.
 TEST_F(TempFolderTest, NeverLooksInTheCurrentFolder) {
-    const fs::path before = fs::current_path();
     fs::create_directories(folder_ / "here");
     fs::create_directories(folder_ / "there");
     std::ofstream(folder_ / "here" / "tool") << "x";
     std::ofstream(folder_ / "there" / "tool") << "x";
     fs::permissions(folder_ / "here" / "tool", fs::perms::owner_all);
     fs::permissions(folder_ / "there" / "tool", fs::perms::owner_all);
-    fs::current_path(folder_ / "here");
-    EXPECT_EQ(FindProgram("tool.exe", {(folder_ / "there").string()}), Path("there/tool"));
-    EXPECT_EQ(FindProgram("tool.exe", {}), std::nullopt);
-    EXPECT_EQ(FindProgram("tool", {".", "", "../here"}), std::nullopt);
-    EXPECT_EQ(FindProgram(R"(.\tool.exe)", {}), "./tool");  // a named folder is the user's choice
-    fs::current_path(before);
+    const std::string here = (folder_ / "here").string();
+    EXPECT_EQ(FindProgram("tool.exe", {(folder_ / "there").string()}, here), Path("there/tool"));
+    EXPECT_EQ(FindProgram("tool.exe", {}, here), std::nullopt);
+    EXPECT_EQ(FindProgram("tool", {".", "", "../here"}, here), std::nullopt);
+    // A named folder is the user's choice; the path stays relative to the
+    // current folder, where the program is started.
+    EXPECT_EQ(FindProgram(R"(.\tool.exe)", {}, here), "./tool");
+    EXPECT_EQ(FindProgram(R"(.\tool.exe)", {}, folder_.string()), std::nullopt);
 }
 
 TEST(PathForCommandTest, TakesWindowsAndPosixForms) {
@@ -119,7 +149,7 @@ TEST(PathForCommandTest, TakesWindowsAndPosixForms) {
     EXPECT_EQ(PathForCommand("/tmp/a.wav"), "/tmp/a.wav");
     EXPECT_EQ(PathForCommand(R"(sub\a.wav)"), "sub/a.wav");
     EXPECT_EQ(PathForCommand(R"(D:\a.wav)"), "");
-    EXPECT_EQ(AbsoluteWindowsPath("/tmp/a.wav"), R"(Z:\tmp\a.wav)");
+    EXPECT_EQ(AbsoluteWindowsPath("/tmp/a.wav", "/home"), R"(Z:\tmp\a.wav)");
 }
 
 }  // namespace

@@ -2,11 +2,10 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <pty.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include "script_fixture.h"
+#include "test_terminal.h"
 
 extern char** environ;
 
@@ -15,6 +14,7 @@ namespace {
 
 using testing_support::ScriptResult;
 using testing_support::ScriptTest;
+using testing_support::TestTerminal;
 
 std::string Crlf(std::initializer_list<std::string> lines) {
     std::string text;
@@ -300,7 +300,7 @@ TEST_F(InterpreterTest, ExitEndsTheScriptWithItsLevel) {
 class RecordingMachine : public Machine {
 public:
     pid_t Start(const std::string& path, const std::vector<std::string>&, const std::vector<std::string>&,
-                StdHandles) override {
+                StdHandles, const std::string&) override {
         actions.push_back("start " + path.substr(path.rfind('/') + 1));
         return 4242;
     }
@@ -331,8 +331,11 @@ TEST_F(InterpreterTest, AStubbedMachineSeesEveryProgramAndFileChange) {
     const ScriptResult r = Run(Crlf({"@echo off", "printf x >out.txt", "echo y>>log.txt", "move a.wav b.wav",
                                      "del /q a.wav", "echo z | tr z Z", "echo gone>nul"}),
                                {}, machine);
-    EXPECT_EQ(machine.actions, (std::vector<std::string>{"open out.txt", "start printf", "open log.txt",
-                                                         "move a.wav b.wav", "remove a.wav", "child", "start tr"}));
+    // The file commands name their files from the script's current folder.
+    const std::string folder = std::filesystem::canonical(folder_).string() + "/";
+    EXPECT_EQ(machine.actions,
+              (std::vector<std::string>{"open " + folder + "out.txt", "start printf", "open " + folder + "log.txt",
+                                        "move a.wav " + folder + "b.wav", "remove a.wav", "child", "start tr"}));
     EXPECT_EQ(ReadFile("a.wav"), "A");
     EXPECT_FALSE(Exists("out.txt"));
     EXPECT_FALSE(Exists("log.txt"));
@@ -342,23 +345,12 @@ TEST_F(InterpreterTest, AStubbedMachineSeesEveryProgramAndFileChange) {
 // With a terminal, title and cls send their escape sequences and pause waits
 // for one key.
 TEST(InterpreterTerminalTest, TitleClsAndPauseUseTheTerminal) {
-    int master = -1, terminal = -1;
-    ASSERT_EQ(openpty(&master, &terminal, nullptr, nullptr, nullptr), 0);
-    termios settings {};
-    ASSERT_EQ(tcgetattr(terminal, &settings), 0);
-    settings.c_lflag &= static_cast<tcflag_t>(~ECHO);  // so that the key typed below is not shown
-    ASSERT_EQ(tcsetattr(terminal, TCSANOW, &settings), 0);
-    ASSERT_EQ(write(master, "k", 1), 1);  // the key pause waits for
-    Interpreter interpreter(Environment::FromPosix(environ), StdHandles{terminal, terminal, terminal});
+    TestTerminal terminal;
+    ASSERT_TRUE(OpenTestTerminal(terminal, "k"));  // the key pause waits for
+    Interpreter interpreter(Environment::FromPosix(environ),
+                            StdHandles{terminal.terminal, terminal.terminal, terminal.terminal});
     interpreter.RunScript("@echo off\r\ntitle  Cadenzor LAME\r\ncls\r\npause\r\necho done\r\n");
-    close(terminal);
-    std::string shown;
-    char buffer[256];
-    ssize_t got = 0;
-    while ((got = read(master, buffer, sizeof buffer)) > 0) shown.append(buffer, static_cast<std::size_t>(got));
-    close(master);
-    // The terminal turns "\n" into "\r\n" on output.
-    EXPECT_EQ(shown, "\033]0;Cadenzor LAME\007\033[H\033[2J\033[3JPress any key to continue . . . \r\ndone\r\n");
+    EXPECT_EQ(CloseAndReadShown(terminal), "\033]0;Cadenzor LAME\007\033[H\033[2J\033[3JPress any key to continue . . . \r\ndone\r\n");
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 // cadenzor-cmd --jobs N: the file blocks of a job script, N at a time.
 
 #include <gtest/gtest.h>
-#include <pty.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,12 +10,14 @@
 #include "cmd/job_run.h"
 #include "executable_fixture.h"
 #include "jobscript/job_script_parts.h"
+#include "test_terminal.h"
 
 namespace cadenzor::cmd {
 namespace {
 
 using testing_support::ExecutableTest;
 using testing_support::Finished;
+using testing_support::TestTerminal;
 
 const std::string kSeparator(kSeparatorLine);
 const std::string kRule = kSeparator.substr(5);  // what the separator line shows
@@ -181,24 +181,14 @@ TEST_F(JobRunTest, TheNumberOfFilesMustBeOneToSixtyFour) {
 
 // On a terminal the title shows the codec and the counts as they change.
 TEST(JobRunTerminalTest, TheTitleCounts) {
-    int master = -1, terminal = -1;
-    ASSERT_EQ(openpty(&master, &terminal, nullptr, nullptr, nullptr), 0);
-    termios settings {};
-    ASSERT_EQ(tcgetattr(terminal, &settings), 0);
-    settings.c_lflag &= static_cast<tcflag_t>(~ECHO);
-    ASSERT_EQ(tcsetattr(terminal, TCSANOW, &settings), 0);
-    ASSERT_EQ(write(master, "k", 1), 1);  // the key the failure's pause waits for
-    Interpreter interpreter(Environment::FromPosix(environ), StdHandles{terminal, terminal, terminal});
+    TestTerminal terminal;
+    ASSERT_TRUE(OpenTestTerminal(terminal, "k"));  // the key the failure's pause waits for
+    Interpreter interpreter(Environment::FromPosix(environ),
+                            StdHandles{terminal.terminal, terminal.terminal, terminal.terminal});
     const std::string script = "@echo off\r\ntitle LAME\r\ncd \"Z:\\\"\r\necho one\r\n" + kSeparator +
                                "\r\nsh -c \"exit 1\"\r\n" + kSeparator + "\r\n";
     RunJob(interpreter, script, {"go.bat"}, 1);
-    close(terminal);
-    std::string shown;
-    char buffer[1024];
-    ssize_t got = 0;
-    while ((got = read(master, buffer, sizeof buffer)) > 0) shown.append(buffer, static_cast<std::size_t>(got));
-    close(master);
-    EXPECT_EQ(shown, "\033]0;LAME\007\033]0;LAME: 0 of 2 done\007one\r\n" + kRule +
+    EXPECT_EQ(CloseAndReadShown(terminal), "\033]0;LAME\007\033]0;LAME: 0 of 2 done\007one\r\n" + kRule +
                          "\r\n\033]0;LAME: 1 of 2 done\007" + kRule +
                          "\r\n\033]0;LAME: 2 of 2 done, 1 failed\007LAME: 2 of 2 done, 1 failed\r\n"
                          "Block 2 failed (errorlevel 1): sh -c \"exit 1\"\r\n"

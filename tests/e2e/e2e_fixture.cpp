@@ -36,7 +36,8 @@ std::uint32_t ReadLe(const std::string& bytes, std::size_t at, int size) {
 
 std::optional<std::string> OnPath(const std::string& program) {
     const char* path = std::getenv("PATH");
-    return cmd::FindProgram(program, cmd::PosixFolders(cmd::WindowsSearchPath(path ? path : "")));
+    // A bare name is looked for on the search path only; no current folder counts.
+    return cmd::FindProgram(program, cmd::PosixFolders(cmd::WindowsSearchPath(path ? path : "")), "/");
 }
 
 // Appends bits, most significant first.

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "captured_output.h"
 #include "tagger/run.h"
 #include "tagger/shell_command.h"
 
@@ -105,10 +106,13 @@ protected:
         return audio;
     }
 
+    // Runs the tagger in-process; out_ and err_ hold what it wrote.
     int Tag(const std::vector<std::string>& arguments) {
-        out_.str({});
-        err_.str({});
-        return tagger::Run(arguments, out_, err_);
+        test_support::CapturedOutput out, err;
+        const int code = tagger::Run(arguments, {0, out.Fd(), err.Fd()});
+        out_ = out.Take();
+        err_ = err.Take();
+        return code;
     }
 
     static std::string Tags(const fs::path& path) {
@@ -117,7 +121,7 @@ protected:
 
     static fs::path* tone_;
     fs::path root_;
-    std::ostringstream out_, err_;
+    std::string out_, err_;
 };
 
 fs::path* TagFiles::tone_ = nullptr;
@@ -142,8 +146,8 @@ TEST_F(TagFiles, EachFormatGetsItsPlayersTagsAndKeepsItsAudio) {
         const std::string audio = Decoded(format, path);
         ASSERT_EQ(Tag({"--auto", "--genre", "Folk/Rock", "--comment", "Kommentar \xc3\xbc", path.string()}),
                   0)
-            << err_.str();
-        EXPECT_EQ(out_.str(), "Tagged " + path.string() + "\n");
+            << err_;
+        EXPECT_EQ(out_, "Tagged " + path.string() + "\n");
         const std::string fields =
             "album=Some Album artist=Some Artist comment=Kommentar \xc3\xbc genre={genre} title=Some Title "
             "track=3 "
@@ -151,7 +155,7 @@ TEST_F(TagFiles, EachFormatGetsItsPlayersTagsAndKeepsItsAudio) {
         EXPECT_EQ(Tags(path), Expected(format.kinds, fields, "Folk/Rock", 81));
         EXPECT_EQ(Decoded(format, path), audio);
         // Tagging again replaces the values and adds no second tag.
-        ASSERT_EQ(Tag({"--title", "Other", "--genre", "0", "--track", "12", path.string()}), 0) << err_.str();
+        ASSERT_EQ(Tag({"--title", "Other", "--genre", "0", "--track", "12", path.string()}), 0) << err_;
         EXPECT_EQ(Tags(path),
                   Expected(format.kinds,
                            "album=Some Album artist=Some Artist comment=Kommentar \xc3\xbc genre={genre} "
@@ -178,10 +182,10 @@ TEST_F(TagFiles, FromFileCopiesTheSevenTagsAcrossFormats) {
         ASSERT_EQ(Tag({"--title", "T", "--artist", "A", "--album", "L", "--year", "2004", "--track", "9",
                        "--genre", "Jazz", "--comment", "C", source.string()}),
                   0)
-            << err_.str();
+            << err_;
         // A value given on the command line wins over the source's.
         ASSERT_EQ(Tag({"--fromfile", source.string(), "--artist", "Given", target.string()}), 0)
-            << err_.str();
+            << err_;
         EXPECT_EQ(
             Tags(target),
             Expected(FormatOf(to).kinds,
@@ -195,7 +199,7 @@ TEST_F(TagFiles, ListFileNamesWindowsPathsOneALine) {
     const fs::path list = root_ / "Filelist.txt";
     std::ofstream(list, std::ios::binary)
         << "\"Z:" << mp3.string() << "\"\r\n\"Z:" << ogg.string() << "\"\n\r\n";
-    ASSERT_EQ(Tag({"--auto", "--year", "2010", "@" + list.string()}), 0) << err_.str();
+    ASSERT_EQ(Tag({"--auto", "--year", "2010", "@" + list.string()}), 0) << err_;
     EXPECT_EQ(Tags(mp3),
               "ID3v2.3 album=Album artist=Artist title=First track=1 year=2010\n"
               "ID3v1 album=Album artist=Artist title=First track=1 year=2010\n");
@@ -204,7 +208,7 @@ TEST_F(TagFiles, ListFileNamesWindowsPathsOneALine) {
 
 TEST_F(TagFiles, CustomSchemeReadsTheFoldersItNames) {
     const fs::path path = Copy(FormatOf("flac"), "Band/2003/Record/Disc One/4_Song.flac");
-    ASSERT_EQ(Tag({"--auto", "--scheme", "A\\Y\\L\\X\\N_T", "--nocheck", path.string()}), 0) << err_.str();
+    ASSERT_EQ(Tag({"--auto", "--scheme", "A\\Y\\L\\X\\N_T", "--nocheck", path.string()}), 0) << err_;
     EXPECT_EQ(Tags(path), "Vorbis album=Record artist=Band title=Song track=4 year=2003\n");
 }
 
@@ -217,8 +221,8 @@ TEST_F(TagFiles, NoCheckPutsAnApeTagAtTheEndOfAnyOtherFormat) {
         std::ofstream(path, std::ios::binary) << audio << trailer;
         EXPECT_EQ(Tag({"--title", "First", "--year", "2000", path.string()}), 2);
         EXPECT_EQ(Bytes(path), audio + trailer);
-        ASSERT_EQ(Tag({"--nocheck", "--title", "First", "--year", "2000", path.string()}), 0) << err_.str();
-        ASSERT_EQ(Tag({"--nocheck", "--artist", "Second", path.string()}), 0) << err_.str();
+        ASSERT_EQ(Tag({"--nocheck", "--title", "First", "--year", "2000", path.string()}), 0) << err_;
+        ASSERT_EQ(Tag({"--nocheck", "--artist", "Second", path.string()}), 0) << err_;
         const std::string expected = "APEv2 artist=Second title=First year=2000\n";
         EXPECT_EQ(Tags(path), trailer.empty()
                                   ? expected
@@ -269,7 +273,7 @@ TEST_F(TagFiles, FailuresSayOneLineAndChangeNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         EXPECT_EQ(Tag(c.arguments), c.exitCode);
-        EXPECT_EQ(err_.str(), "cadenzor-tag: " + c.message + "\n");
+        EXPECT_EQ(err_, "cadenzor-tag: " + c.message + "\n");
         EXPECT_EQ(Bytes(good), goodBytes);
         EXPECT_EQ(Bytes(fake), "not audio");
         EXPECT_EQ(Bytes(wave), "RIFF");
@@ -279,7 +283,7 @@ TEST_F(TagFiles, FailuresSayOneLineAndChangeNothing) {
     const fs::path flac = Copy(FormatOf("flac"), "target.flac");
     const std::string flacBytes = Bytes(flac);
     EXPECT_EQ(Tag({"--fromfile", untagged.string(), flac.string()}), 0);
-    EXPECT_EQ(out_.str(), "No tags for " + flac.string() + "\n");
+    EXPECT_EQ(out_, "No tags for " + flac.string() + "\n");
     EXPECT_EQ(Bytes(flac), flacBytes);
     // The files that can be tagged still are, and the exit code tells of the rest.
     EXPECT_EQ(Tag({"--album", "Kept", fake.string(), good.string()}), 2);
