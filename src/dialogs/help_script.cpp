@@ -30,12 +30,15 @@ const std::string_view* HelpSwitch(std::string_view codecName) {
     return tool ? &tool->helpSwitch : nullptr;
 }
 
-bool HelpRunsHidden(std::string_view codecName) { return codecName == "NEncode" || codecName == "QuickTime"; }
+bool HelpRunsHidden(std::string_view codecName) {
+    const ToolEntry* tool = FindByCodecName(codecName);
+    return tool && tool->helpRunsHidden;
+}
 
 std::string_view HelpToolKey(std::string_view codecName) {
-    if (codecName == "QuickTime") return "qutibacoas";
     const ToolEntry* tool = FindByCodecName(codecName);
-    return tool ? tool->key : std::string_view();
+    if (!tool) return {};
+    return tool->launcher.empty() ? tool->key : tool->launcher;
 }
 
 std::string CodecHelpScript(std::string_view codecName, const std::string& programPath,

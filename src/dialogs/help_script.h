@@ -14,12 +14,13 @@ namespace cadenzor {
 // nothing for a text that is no codec name.
 const std::string_view* HelpSwitch(std::string_view codecName);
 
-// NEncode and QuickTime show their own windows: their help runs hidden and
-// waits for nothing.
+// Whether the codec's help is a window of its own (NEncode, QuickTime): the
+// script then runs hidden and waits for nothing.
 bool HelpRunsHidden(std::string_view codecName);
 
-// The tool key whose path box the codec's help runs; QuickTime's help runs
-// its companion program. Empty for a text that is no codec name.
+// The tool key whose path box the codec's help runs: the program that
+// launches the codec when it has one (QuickTime's companion), else its own.
+// Empty for a text that is no codec name.
 std::string_view HelpToolKey(std::string_view codecName);
 
 // The lines joined with CR LF, without the final one (WriteTextFile adds it).

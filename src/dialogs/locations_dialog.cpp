@@ -101,7 +101,7 @@ LocationsDialog::LocationsDialog(QWidget* parent) : QDialog(parent) {
     connect(cancel_, &QPushButton::clicked, this, &LocationsDialog::reject);
     focusReturn_ = new FocusReturn(this);
 
-    CoupleQuickTime();
+    CoupleLaunchers();
 
     // Creation, in order: restore (and offer what is installed), inherit
     // "On top", the fixed size again, the first tab.
@@ -140,14 +140,16 @@ void LocationsDialog::BuildRows() {
     }
 }
 
-// QuickTime and its companion program are offered together or not at all.
-// Reacting to toggled also covers values put back by the settings store.
-void LocationsDialog::CoupleQuickTime() {
-    QCheckBox* quickTime = AvailabilityBox("quicktime");
-    QCheckBox* companion = AvailabilityBox("qutibacoas");
-    if (!quickTime || !companion) return;
-    connect(quickTime, &QCheckBox::toggled, companion, &QCheckBox::setChecked);
-    connect(companion, &QCheckBox::toggled, quickTime, &QCheckBox::setChecked);
+// A program and the one that launches it (QuickTime and its companion) are
+// offered together or not at all. Reacting to toggled also covers values put
+// back by the settings store.
+void LocationsDialog::CoupleLaunchers() {
+    for (const Row& row : rows_) {
+        QCheckBox* launcher = AvailabilityBox(row.tool->launcher);
+        if (!launcher) continue;
+        connect(row.available, &QCheckBox::toggled, launcher, &QCheckBox::setChecked);
+        connect(launcher, &QCheckBox::toggled, row.available, &QCheckBox::setChecked);
+    }
 }
 
 QList<QObject*> LocationsDialog::StoredControls() const {

@@ -52,7 +52,7 @@ private:
     };
 
     void BuildRows();
-    void CoupleQuickTime();
+    void CoupleLaunchers();
     void Browse(const ToolEntry& tool, QLineEdit* path);
     void Confirm();  // OK
 

@@ -125,11 +125,10 @@ public:
         context_.record = &record;
         context_.codec = &codec;
         outputExtension_ = OutputExtension(codec, record.optionsLine);
-        const bool fixedOptions = codec.codecName == "NEncode" || codec.codecName == "QuickTime";
+        const bool fixedOptions = !codec.fixedOptionsText.empty();
         if (!fixedOptions && !record.optionsLine.empty()) context_.opts = record.optionsLine + " ";
-        context_.prog = codec.codecName == "QuickTime"
-                            ? QuotedProgram(record, "qutibacoas") + " " + QuotedProgram(record, "quicktime") + " "
-                            : QuotedProgram(record, codec.key) + " ";
+        if (!codec.launcher.empty()) context_.prog = QuotedProgram(record, codec.launcher) + " ";
+        context_.prog += QuotedProgram(record, codec.key) + " ";
         // The lines of an encoding or decoding block depend on the job only.
         if (const CommandRow* row = FindCommandRow(EncodingRows(), record)) encodeLines_ = TemplateFor(*row, record);
         if (const CommandRow* row = FindCommandRow(DecodingRows(), record)) decodeLines_ = TemplateFor(*row, record);
@@ -150,7 +149,7 @@ private:
         if (record_.tagsTicked) {
             if (record_.tagsEnabled)
                 if (auto refusal = CheckTagFields(record_)) return refusal;
-            context_.tagSwitches = ComposeTagSwitches(record_);
+            context_.tagSwitches = ComposeTagSwitches(record_, codec_);
             context_.scheme = EscapePercent(record_.schemeText);
         }
         if (auto refusal = AppendHeader(script)) return refusal;
@@ -172,8 +171,9 @@ private:
     std::optional<Refusal> CheckTypedTexts() const {
         if (!context_.opts.empty())
             if (auto refusal = CheckTypedText("The options line", record_.optionsLine)) return refusal;
-        std::vector<std::string_view> tools = {codec_.key};
-        if (codec_.codecName == "QuickTime") tools = {"qutibacoas", "quicktime"};
+        std::vector<std::string_view> tools;
+        if (!codec_.launcher.empty()) tools.push_back(codec_.launcher);
+        tools.push_back(codec_.key);
         for (const auto& [tool, quoted] : context_.ProgramsUsed()) tools.push_back(tool);
         for (std::string_view tool : tools)
             if (auto refusal = CheckTypedText("The program path", ProgramPath(record_, tool))) return refusal;
@@ -195,7 +195,7 @@ private:
     }
 
     void AppendFooter(std::string& script) {
-        if (codec_.codecName == "QuickTime") return;  // its script runs without a window
+        if (codec_.runsHidden) return;  // no console to keep open
         const bool old = OnWin9xOrNT4(record_.os);
         if (!old && !record_.closeWhenDone) AppendLine(script, "pause");
         if (old && record_.closeWhenDone) AppendLine(script, "cls");

@@ -10,45 +10,86 @@ namespace {
 
 using R = ToolRole;
 
+// WavPack's encoder cannot read its own files; its decoder is a program of
+// its own.
+constexpr std::string_view kUseWvunpack = "Please use wvunpack for decoding WavPack files.";
+
 // clang-format off
 constexpr ToolEntry kCatalogue[] = {
-//  key          codec name               Locations caption        tab row default program       preset file                              options box      tags   role        out      decodes                  rdr    wrt    gain     grouped help switch
-    {"bladeenc",  "BladeEnc",              "BladeEnc",              1, 1,  "bladeenc.exe",        "\\Presets\\bladeenc.cfg",              "cmbbladeenc",   true,  R::Encoder,  ".mp3",  {},                      true,  false, "",      1,  ""},
-    {"faac",      "FAAC",                  "FAAC",                  1, 2,  "faac.exe",            "\\Presets\\faac.cfg",                  "cmbfaac",       true,  R::Encoder,  ".aac",  {},                      true,  false, "",      2,  " --long-help | more"},
-    {"faad",      "FAAD",                  "FAAD",                  1, 3,  "faad.exe",            "\\Presets\\faad.cfg",                  "cmbfaad",       false, R::Decoder,  ".wav",  {"aac", "mp4", "m4a"},   false, true,  "",      3,  " -h | more"},
-    {"fastencc",  "Fraunhofer Fastenc",    "Fraunhofer Fastenc",    1, 4,  "fastencc.exe",        "\\Presets\\fastencc.cfg",              "cmbfastencc",   true,  R::Encoder,  ".mp3",  {},                      false, false, "",      4,  " -h"},
-    {"mp3enc",    "Fraunhofer MP3Enc 3.1", "Fraunhofer MP3Enc",     1, 5,  "mp3enc31.exe",        "\\Presets\\mp3enc31.cfg",              "cmbmp3enc31",   true,  R::Encoder,  ".mp3",  {},                      true,  false, "",      5,  " -h"},
-    {"gogo",      "Gogo-no-coda",          "Gogo-no-coda",          1, 6,  "gogo.exe",            "\\Presets\\gogo.cfg",                  "cmbgogo",       true,  R::Encoder,  ".mp3",  {},                      true,  false, "",      6,  ""},
-    {"lame",      "LAME",                  "LAME",                  1, 7,  "lame.exe",            "\\Presets\\lame.cfg",                  "cmblame",       true,  R::Encoder,  ".mp3",  {"mp3", "mp2"},          true,  true,  "",      7,  " -? | more"},
-    {"madplay",   "MAD",                   "MAD",                   1, 8,  "madplay.exe",         "\\Presets\\madplay.cfg",               "cmbmadplay",    false, R::Decoder,  ".wav",  {},                      false, false, "",      8,  " -h | more"},
-    {"mpadec",    "Mpadec",                "Mpadec",                1, 9,  "mpadec.exe",          "\\Presets\\mpadec.cfg",                "cmbmpadec",     false, R::Decoder,  ".wav",  {},                      false, false, "",      9,  " -h | more"},
-    {"mppenc",    "MusePack encoder",      "MusePack encoder",      1, 10, "mppenc.exe",          "\\Presets\\mppenc.cfg",                "cmbmppenc",     true,  R::Encoder,  ".mpc",  {},                      true,  false, "",      10, " --longhelp | more"},
-    {"mppdec",    "MusePack decoder",      "MusePack decoder",      1, 11, "mppdec.exe",          "\\Presets\\mppdec.cfg",                "cmbmppdec",     false, R::Decoder,  ".wav",  {"mpc", "mp+"},          false, true,  "",      11, " -h | more"},
-    {"nencode",   "NEncode",               "NEncode",               1, 12, "nencode.exe",         "",                                     "cmbnencode",    false, R::Encoder,  ".mp4",  {},                      false, false, "",      12, ""},
-    {"oggenc",    "Ogg Vorbis encoder",    "Ogg Vorbis encoder",    2, 1,  "oggenc.exe",          "\\Presets\\oggenc.cfg",                "cmboggenc",     true,  R::Encoder,  ".ogg",  {},                      true,  false, "",      13, " -h | more"},
-    {"oggdec",    "Ogg Vorbis decoder",    "Ogg Vorbis decoder",    2, 2,  "oggdec.exe",          "\\Presets\\oggdec.cfg",                "cmboggdec",     false, R::Decoder,  ".wav",  {"ogg"},                 false, true,  "",      14, " -h"},
-    {"ofs",       "OptimFrog DualStream",  "Ofr DualStream",        2, 3,  "ofs.exe",             "\\Presets\\optimfrog_dualstream.cfg",  "cmbofs",        true,  R::TwoWay,   ".ofs",  {"ofs"},                 true,  true,  "",      15, " --help | more"},
-    {"aacenc",    "Psytel aacenc",         "Psytel aacenc",         2, 4,  "aacenc.exe",          "\\Presets\\psytel.cfg",                "cmbpsytel",     true,  R::Encoder,  ".aac",  {},                      false, false, "",      16, " -h"},
-    {"fastenc",   "Psytel fastenc",        "Psytel fastenc",        2, 5,  "fastenc.exe",         "\\Presets\\psytel.cfg",                "cmbpsytel",     true,  R::Encoder,  ".aac",  {},                      false, false, "",      17, " -h"},
-    {"quicktime", "QuickTime",             "QuickTime",             2, 6,  "QuickTimePlayer.exe", "",                                     "cmbquicktime",  false, R::Encoder,  ".mp4",  {},                      false, false, "",      18, ""},
-    {"qutibacoas", "",                     "Qutibacoas",            2, 7,  "Qutibacoas.exe",      "",                                     "",              false, R::Companion, "",     {},                      false, false, "",      0,  ""},
-    {"speexenc",  "Speex encoder",         "Speex encoder",         2, 8,  "speexenc.exe",        "\\Presets\\speexenc.cfg",              "cmbspeexenc",   false, R::Encoder,  ".spx",  {},                      true,  false, "",      19, " -h"},
-    {"speexdec",  "Speex decoder",         "Speex decoder",         2, 9,  "speexdec.exe",        "\\Presets\\speexdec.cfg",              "cmbspeexdec",   false, R::Decoder,  ".wav",  {"spx"},                 false, true,  "",      20, " -h"},
-    {"toolame",   "TooLAME",               "TooLAME",               2, 10, "toolame.exe",         "\\Presets\\toolame.cfg",               "cmbtoolame",    true,  R::Encoder,  ".mp2",  {},                      false, false, "",      21, " -h"},
-    {"flac",      "FLAC",                  "FLAC",                  2, 11, "flac.exe",            "\\Presets\\flac.cfg",                  "cmbflac",       true,  R::TwoWay,   ".flac", {"flac"},                true,  true,  "",      22, " -H | more"},
-    {"la",        "LA",                    "LA",                    2, 12, "la.exe",              "\\Presets\\la.cfg",                    "cmbla",         true,  R::TwoWay,   ".la",   {"la"},                  false, true,  "",      23, ""},
-    {"lpac",      "LPAC",                  "LPAC",                  3, 1,  "lpac.exe",            "\\Presets\\lpac.cfg",                  "cmblpac",       true,  R::TwoWay,   ".pac",  {"pac"},                 true,  true,  "",      24, " -h"},
-    {"mac",       "Monkey's Audio",        "Monkey's Audio",        3, 2,  "mac.exe",             "\\Presets\\mac.cfg",                   "cmbmac",        true,  R::TwoWay,   ".ape",  {"ape"},                 true,  true,  "",      25, ""},
-    {"optimfrog", "OptimFrog",             "OptimFrog",             3, 3,  "ofr.exe",             "\\Presets\\optimfrog.cfg",             "cmboptimfrog",  true,  R::TwoWay,   ".ofr",  {"ofr"},                 true,  true,  "",      26, " --help"},
-    {"shorten",   "Shorten",               "Shorten",               3, 4,  "shorten.exe",         "\\Presets\\shorten.cfg",               "cmbshorten",    false, R::TwoWay,   ".shn",  {"shn"},                 true,  true,  "",      27, " -h"},
-    {"tta",       "TTA",                   "TTA",                   3, 5,  "ttaenc.exe",          "\\Presets\\tta.cfg",                   "cmbtta",        true,  R::TwoWay,   ".tta",  {"tta"},                 false, false, "",      28, " -h"},
-    {"wavpack",   "WavPack encoder",       "WavPack encoder",       3, 6,  "wavpack.exe",         "\\Presets\\wavpack.cfg",               "cmbwavpack",    true,  R::Encoder,  ".wv",   {},                      true,  false, "",      29, ""},
-    {"wvunpack",  "WavPack decoder",       "WavPack decoder",       3, 7,  "wvunpack.exe",        "\\Presets\\wvunpack.cfg",              "cmbwvunpack",   false, R::Decoder,  ".wav",  {"wv"},                  false, true,  "",      30, ""},
-    {"mp3gain",   "MP3Gain",               "MP3Gain",               3, 8,  "mp3gain.exe",         "\\Presets\\mp3gain.cfg",               "cmbmp3gain",    false, R::GainTool, "",      {},                      false, false, "*.mp3", 31, " /?"},
-    {"replaygain", "ReplayGain (for MPC)", "ReplayGain (MPC)",      3, 9,  "replaygain.exe",      "\\Presets\\replaygain.cfg",            "cmbreplaygain", false, R::GainTool, "",      {},                      false, false, "*.mpc", 32, ""},
-    {"vorbisgain", "VorbisGain",           "VorbisGain",            3, 10, "vorbisgain.exe",      "\\Presets\\vorbisgain.cfg",            "cmbvorbisgain", false, R::GainTool, "",      {},                      false, false, "*.ogg", 33, " -h"},
-    {"wavegain",  "WaveGain",              "WaveGain",              3, 11, "wavegain.exe",        "\\Presets\\wavegain.cfg",              "cmbwavegain",   false, R::GainTool, "",      {},                      false, false, "*.wav", 34, " -h"},
-    {"tag",       "Tag",                   "Tag",                   3, 12, "tag.exe",             "\\Presets\\tag.cfg",                   "cmbtag",        false, R::Tagger,   "",      {},                      false, false, "",      35, " --help | more"},
+//  key          codec name               Locations caption        tab row default program       preset file                              options box      availability     tags   role        out      decodes                  rdr    wrt    gain     grouped help switch
+//   fixed options text      launcher       extension switch  own decode   own output     hidden help   tagged beside nochk  in folder
+    {"bladeenc",  "BladeEnc",              "BladeEnc",              1, 1,  "bladeenc.exe",        "\\Presets\\bladeenc.cfg",              "cmbbladeenc",   "chkbladeenc",   true,  R::Encoder,  ".mp3",  {},                      true,  false, "",      1,  "",
+     "",                     "",            {},               "",          "",            false, false, true,  false, false, false},
+    {"faac",      "FAAC",                  "FAAC",                  1, 2,  "faac.exe",            "\\Presets\\faac.cfg",                  "cmbfaac",       "chkfaac",       true,  R::Encoder,  ".aac",  {},                      true,  false, "",      2,  " --long-help | more",
+     "",                     "",            {"-w", ".mp4"},   "",          "",            false, false, true,  false, false, false},
+    {"faad",      "FAAD",                  "FAAD",                  1, 3,  "faad.exe",            "\\Presets\\faad.cfg",                  "cmbfaad",       "chkfaad",       false, R::Decoder,  ".wav",  {"aac", "mp4", "m4a"},   false, true,  "",      3,  " -h | more",
+     "",                     "",            {},               "",          "",            false, false, true,  false, false, false},
+    {"fastencc",  "Fraunhofer Fastenc",    "Fraunhofer Fastenc",    1, 4,  "fastencc.exe",        "\\Presets\\fastencc.cfg",              "cmbfastencc",   "chkfastencc",   true,  R::Encoder,  ".mp3",  {},                      false, false, "",      4,  " -h",
+     "",                     "",            {},               "",          "",            false, false, true,  false, false, false},
+    {"mp3enc",    "Fraunhofer MP3Enc 3.1", "Fraunhofer MP3Enc",     1, 5,  "mp3enc31.exe",        "\\Presets\\mp3enc31.cfg",              "cmbmp3enc31",   "chkmp3enc",     true,  R::Encoder,  ".mp3",  {},                      true,  false, "",      5,  " -h",
+     "",                     "",            {},               "",          "",            false, false, true,  false, false, false},
+    {"gogo",      "Gogo-no-coda",          "Gogo-no-coda",          1, 6,  "gogo.exe",            "\\Presets\\gogo.cfg",                  "cmbgogo",       "chkgogo",       true,  R::Encoder,  ".mp3",  {},                      true,  false, "",      6,  "",
+     "",                     "",            {},               "",          "",            false, false, true,  false, false, false},
+    {"lame",      "LAME",                  "LAME",                  1, 7,  "lame.exe",            "\\Presets\\lame.cfg",                  "cmblame",       "chklame",       true,  R::Encoder,  ".mp3",  {"mp3", "mp2"},          true,  true,  "",      7,  " -? | more",
+     "",                     "",            {},               "--decode",  "",            false, false, true,  false, false, false},
+    {"madplay",   "MAD",                   "MAD",                   1, 8,  "madplay.exe",         "\\Presets\\madplay.cfg",               "cmbmadplay",    "chkmadplay",    false, R::Decoder,  ".wav",  {},                      false, false, "",      8,  " -h | more",
+     "",                     "",            {},               "",          "",            false, false, true,  false, false, false},
+    {"mpadec",    "Mpadec",                "Mpadec",                1, 9,  "mpadec.exe",          "\\Presets\\mpadec.cfg",                "cmbmpadec",     "chkmpadec",     false, R::Decoder,  ".wav",  {},                      false, false, "",      9,  " -h | more",
+     "",                     "",            {},               "",          "",            false, false, true,  false, false, false},
+    {"mppenc",    "MusePack encoder",      "MusePack encoder",      1, 10, "mppenc.exe",          "\\Presets\\mppenc.cfg",                "cmbmppenc",     "chkmppenc",     true,  R::Encoder,  ".mpc",  {},                      true,  false, "",      10, " --longhelp | more",
+     "",                     "",            {},               "",          "",            false, false, true,  false, false, false},
+    {"mppdec",    "MusePack decoder",      "MusePack decoder",      1, 11, "mppdec.exe",          "\\Presets\\mppdec.cfg",                "cmbmppdec",     "chkmppdec",     false, R::Decoder,  ".wav",  {"mpc", "mp+"},          false, true,  "",      11, " -h | more",
+     "",                     "",            {},               "",          "",            false, false, true,  false, false, false},
+    {"nencode",   "NEncode",               "NEncode",               1, 12, "nencode.exe",         "",                                     "cmbnencode",    "chknencode",    false, R::Encoder,  ".mp4",  {},                      false, false, "",      12, "",
+     kNEncodeOptionsText,    "",            {},               "",          "",            false, true,  false, false, false, false},
+    {"oggenc",    "Ogg Vorbis encoder",    "Ogg Vorbis encoder",    2, 1,  "oggenc.exe",          "\\Presets\\oggenc.cfg",                "cmboggenc",     "chkoggenc",     true,  R::Encoder,  ".ogg",  {},                      true,  false, "",      13, " -h | more",
+     "",                     "",            {},               "",          "",            false, false, true,  false, false, false},
+    {"oggdec",    "Ogg Vorbis decoder",    "Ogg Vorbis decoder",    2, 2,  "oggdec.exe",          "\\Presets\\oggdec.cfg",                "cmboggdec",     "chkoggdec",     false, R::Decoder,  ".wav",  {"ogg"},                 false, true,  "",      14, " -h",
+     "",                     "",            {},               "",          "",            false, false, true,  true,  false, false},
+    {"ofs",       "OptimFrog DualStream",  "Ofr DualStream",        2, 3,  "ofs.exe",             "\\Presets\\optimfrog_dualstream.cfg",  "cmbofs",        "chkofs",        true,  R::TwoWay,   ".ofs",  {"ofs"},                 true,  true,  "",      15, " --help | more",
+     "",                     "",            {},               "",          "",            false, false, true,  false, true,  false},
+    {"aacenc",    "Psytel aacenc",         "Psytel aacenc",         2, 4,  "aacenc.exe",          "\\Presets\\psytel.cfg",                "cmbpsytel",     "chkaacenc",     true,  R::Encoder,  ".aac",  {},                      false, false, "",      16, " -h",
+     "",                     "",            {},               "",          "",            false, false, true,  false, false, false},
+    {"fastenc",   "Psytel fastenc",        "Psytel fastenc",        2, 5,  "fastenc.exe",         "\\Presets\\psytel.cfg",                "cmbpsytel",     "chkfastenc",    true,  R::Encoder,  ".aac",  {},                      false, false, "",      17, " -h",
+     "",                     "",            {},               "",          "",            false, false, true,  false, false, false},
+    {"quicktime", "QuickTime",             "QuickTime",             2, 6,  "QuickTimePlayer.exe", "",                                     "cmbquicktime",  "chkquicktime",  false, R::Encoder,  ".mp4",  {},                      false, false, "",      18, "",
+     kQuickTimeOptionsText,  "qutibacoas",  {},               "",          "",            true,  true,  false, false, false, false},
+    {"qutibacoas", "",                     "Qutibacoas",            2, 7,  "Qutibacoas.exe",      "",                                     "",              "chkqutibacoas", false, R::Companion, "",     {},                      false, false, "",      0,  "",
+     "",                     "",            {},               "",          "",            false, false, true,  false, false, false},
+    {"speexenc",  "Speex encoder",         "Speex encoder",         2, 8,  "speexenc.exe",        "\\Presets\\speexenc.cfg",              "cmbspeexenc",   "chkspeexenc",   false, R::Encoder,  ".spx",  {},                      true,  false, "",      19, " -h",
+     "",                     "",            {},               "",          "",            false, false, true,  false, false, false},
+    {"speexdec",  "Speex decoder",         "Speex decoder",         2, 9,  "speexdec.exe",        "\\Presets\\speexdec.cfg",              "cmbspeexdec",   "chkspeexdec",   false, R::Decoder,  ".wav",  {"spx"},                 false, true,  "",      20, " -h",
+     "",                     "",            {},               "",          "",            false, false, false, false, false, false},
+    {"toolame",   "TooLAME",               "TooLAME",               2, 10, "toolame.exe",         "\\Presets\\toolame.cfg",               "cmbtoolame",    "chktoolame",    true,  R::Encoder,  ".mp2",  {},                      false, false, "",      21, " -h",
+     "",                     "",            {},               "",          "",            false, false, true,  false, false, false},
+    {"flac",      "FLAC",                  "FLAC",                  2, 11, "flac.exe",            "\\Presets\\flac.cfg",                  "cmbflac",       "chkflac",       true,  R::TwoWay,   ".flac", {"flac"},                true,  true,  "",      22, " -H | more",
+     "",                     "",            {},               "",          "",            false, false, true,  false, false, false},
+    {"la",        "LA",                    "LA",                    2, 12, "la.exe",              "\\Presets\\la.cfg",                    "cmbla",         "chkla",         true,  R::TwoWay,   ".la",   {"la"},                  false, true,  "",      23, "",
+     "",                     "",            {},               "",          "",            false, false, true,  false, true,  false},
+    {"lpac",      "LPAC",                  "LPAC",                  3, 1,  "lpac.exe",            "\\Presets\\lpac.cfg",                  "cmblpac",       "chklpac",       true,  R::TwoWay,   ".pac",  {"pac"},                 true,  true,  "",      24, " -h",
+     "",                     "",            {},               "",          "",            false, false, true,  false, true,  false},
+    {"mac",       "Monkey's Audio",        "Monkey's Audio",        3, 2,  "mac.exe",             "\\Presets\\mac.cfg",                   "cmbmac",        "chkmac",        true,  R::TwoWay,   ".ape",  {"ape"},                 true,  true,  "",      25, "",
+     "",                     "",            {},               "",          "",            false, false, true,  false, false, false},
+    {"optimfrog", "OptimFrog",             "OptimFrog",             3, 3,  "ofr.exe",             "\\Presets\\optimfrog.cfg",             "cmboptimfrog",  "chkoptimfrog",  true,  R::TwoWay,   ".ofr",  {"ofr"},                 true,  true,  "",      26, " --help",
+     "",                     "",            {},               "",          "",            false, false, true,  false, true,  false},
+    {"shorten",   "Shorten",               "Shorten",               3, 4,  "shorten.exe",         "\\Presets\\shorten.cfg",               "cmbshorten",    "chkshorten",    false, R::TwoWay,   ".shn",  {"shn"},                 true,  true,  "",      27, " -h",
+     "",                     "",            {},               "",          "",            false, false, true,  false, false, false},
+    {"tta",       "TTA",                   "TTA",                   3, 5,  "ttaenc.exe",          "\\Presets\\tta.cfg",                   "cmbtta",        "chktta",        true,  R::TwoWay,   ".tta",  {"tta"},                 false, false, "",      28, " -h",
+     "",                     "",            {},               "",          "",            false, false, true,  false, true,  false},
+    {"wavpack",   "WavPack encoder",       "WavPack encoder",       3, 6,  "wavpack.exe",         "\\Presets\\wavpack.cfg",               "cmbwavpack",    "chkwavpack",    true,  R::Encoder,  ".wv",   {},                      true,  false, "",      29, "",
+     "",                     "",            {},               "",          kUseWvunpack,  false, false, true,  false, false, false},
+    {"wvunpack",  "WavPack decoder",       "WavPack decoder",       3, 7,  "wvunpack.exe",        "\\Presets\\wvunpack.cfg",              "cmbwvunpack",   "chkwvunpack",   false, R::Decoder,  ".wav",  {"wv"},                  false, true,  "",      30, "",
+     "",                     "",            {},               "",          "",            false, false, true,  false, false, false},
+    {"mp3gain",   "MP3Gain",               "MP3Gain",               3, 8,  "mp3gain.exe",         "\\Presets\\mp3gain.cfg",               "cmbmp3gain",    "chkmp3gain",    false, R::GainTool, "",      {},                      false, false, "*.mp3", 31, " /?",
+     "",                     "",            {},               "",          "",            false, false, true,  false, false, true},
+    {"replaygain", "ReplayGain (for MPC)", "ReplayGain (MPC)",      3, 9,  "replaygain.exe",      "\\Presets\\replaygain.cfg",            "cmbreplaygain", "chkreplaygain", false, R::GainTool, "",      {},                      false, false, "*.mpc", 32, "",
+     "",                     "",            {},               "",          "",            false, false, true,  false, false, true},
+    {"vorbisgain", "VorbisGain",           "VorbisGain",            3, 10, "vorbisgain.exe",      "\\Presets\\vorbisgain.cfg",            "cmbvorbisgain", "chkvorbisgain", false, R::GainTool, "",      {},                      false, false, "*.ogg", 33, " -h",
+     "",                     "",            {},               "",          "",            false, false, true,  false, false, false},
+    {"wavegain",  "WaveGain",              "WaveGain",              3, 11, "wavegain.exe",        "\\Presets\\wavegain.cfg",              "cmbwavegain",   "chkwavegain",   false, R::GainTool, "",      {},                      false, false, "*.wav", 34, " -h",
+     "",                     "",            {},               "",          "",            false, false, true,  false, false, false},
+    {"tag",       "Tag",                   "Tag",                   3, 12, "tag.exe",             "\\Presets\\tag.cfg",                   "cmbtag",        "chktagexe",     false, R::Tagger,   "",      {},                      false, false, "",      35, " --help | more",
+     "",                     "",            {},               "",          "",            false, false, true,  false, false, false},
 };
 // clang-format on
 
@@ -106,7 +147,9 @@ std::vector<const ToolEntry*> CodecListOrder(bool alphabetical) {
 }
 
 std::string_view OutputExtension(const ToolEntry& tool, std::string_view optionsLine) {
-    if (tool.key == "faac" && optionsLine.find("-w") != std::string_view::npos) return ".mp4";
+    const ExtensionSwitch& extensionSwitch = tool.extensionSwitch;
+    if (!extensionSwitch.optionText.empty() && optionsLine.find(extensionSwitch.optionText) != std::string_view::npos)
+        return extensionSwitch.extension;
     return tool.outputExtension;
 }
 
@@ -119,7 +162,7 @@ WindowMode ModeOf(const ToolEntry& tool) {
 }
 
 std::string AvailabilityBoxName(const ToolEntry& tool) {
-    return tool.key == "tag" ? "chktagexe" : "chk" + std::string(tool.key);
+    return std::string(tool.availabilityBox);
 }
 
 std::string PathBoxName(const ToolEntry& tool) { return "txt" + std::string(tool.key); }

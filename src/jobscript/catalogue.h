@@ -17,16 +17,24 @@ enum class ToolRole { Encoder, Decoder, TwoWay, GainTool, Tagger, Companion };
 // Which of the main window's modes a codec puts the window in.
 enum class WindowMode { Normal, Tagger, InputFolder };
 
+// An option that, found anywhere in the options line, changes the output
+// extension.
+struct ExtensionSwitch {
+    std::string_view optionText;
+    std::string_view extension;  // with its dot
+};
+
 struct ToolEntry {
-    std::string_view key;             // stem of the control names, e.g. "lame"
-    std::string_view codecName;       // entry of the codec list; empty for the companion
-    std::string_view caption;         // caption of the availability box
-    int tab;                          // Locations tab 1..3
-    int row;                          // row 1..12 on that tab
-    std::string_view defaultProgram;  // seeds the path box
-    std::string_view presetFile;      // "\Presets\..." below the executable's folder, or empty
-    std::string_view optionsBox;      // the options box on the main window, or empty
-    bool addTags;                     // whether "Add tags" can be used with this codec
+    std::string_view key;              // stem of the control names, e.g. "lame"
+    std::string_view codecName;        // entry of the codec list; empty for the companion
+    std::string_view caption;          // caption of the availability box
+    int tab;                           // Locations tab 1..3
+    int row;                           // row 1..12 on that tab
+    std::string_view defaultProgram;   // seeds the path box
+    std::string_view presetFile;       // "\Presets\..." below the executable's folder, or empty
+    std::string_view optionsBox;       // the options box on the main window, or empty
+    std::string_view availabilityBox;  // its check box on the Locations dialog
+    bool addTags;                      // whether "Add tags" can be used with this codec
     ToolRole role;
     std::string_view outputExtension;               // with its dot; empty for gain tools and the tagger
     std::array<std::string_view, 3> decodes;        // compressed source extensions it is the decoder of
@@ -35,6 +43,19 @@ struct ToolEntry {
     std::string_view gainPattern;                   // input-folder pattern of a gain tool
     int groupedOrder;                               // place in the grouped codec list, 0 for none
     std::string_view helpSwitch;                    // follows the program in its help script
+    // How the job and help scripts treat the program beyond its command lines:
+    std::string_view fixedOptionsText;      // read-only text of its options box; it then takes no options line
+    std::string_view launcher;              // key of the program that starts it: before it in a job, alone for help
+    ExtensionSwitch extensionSwitch;        // empty when the output extension is fixed
+    std::string_view ownFileDecodeOptions;  // an encoder's exact options line that decodes its own format
+                                            // rather than re-encoding it; empty for none
+    std::string_view ownOutputRefusal;      // why a source in its own output format is refused; empty: transcoded
+    bool runsHidden;                        // converts in its own window, so go.bat needs no console
+    bool helpRunsHidden;                    // its help is its own window: help.bat runs hidden, waits for nothing
+    bool tagsConverted;                     // a compressed source it decodes or transcodes gets the tagging step
+    bool writesBesideSource;                // decoding to a file, puts the WAV beside its source whatever the folder
+    bool taggerSkipsFormatCheck;            // the tagger is told not to check its files for a known format
+    bool gainRunsInFolder;                  // a gain tool run inside the input folder on a bare pattern
 };
 
 // All 36 rows in catalogue order (tab by tab, row by row).
@@ -58,12 +79,12 @@ SourceClass ClassifyExtension(std::string_view extension);
 // The codec list's entries in the alphabetical or the grouped order.
 std::vector<const ToolEntry*> CodecListOrder(bool alphabetical);
 
-// The output extension; FAAC's depends on its options line.
+// The output extension, as the options line may switch it.
 std::string_view OutputExtension(const ToolEntry& tool, std::string_view optionsLine);
 
 WindowMode ModeOf(const ToolEntry& tool);
 
-// Control names on the Locations dialog; the tagger departs from the pattern.
+// Control names on the Locations dialog.
 std::string AvailabilityBoxName(const ToolEntry& tool);
 std::string PathBoxName(const ToolEntry& tool);
 std::string BrowseButtonName(const ToolEntry& tool);

@@ -8,8 +8,10 @@ namespace cadenzor {
 
 namespace {
 
-const std::string kTtaPipeRefusal =
-    "The TTA codec can't be used for transcoding on-the-fly.  \r\nPlease use intermediate wav files.";
+Refusal NoPipeFrom(const ToolEntry& decoder) {
+    return Inform("The " + std::string(decoder.codecName) +
+                  " codec can't be used for transcoding on-the-fly.  \r\nPlease use intermediate wav files.");
+}
 
 }  // namespace
 
@@ -30,16 +32,19 @@ BlockChoice ChooseBlock(const JobRecord& record, const ToolEntry& codec, const J
         choice.refusal = Warn("File(s) on the list have an unknown file extension!");
         return choice;
     }
-    // TTA cannot write to a pipe. A job with neither transcoding option
-    // selected is composed in pipe form, so it is refused the same way.
+    choice.sourceDecoder = source.decoder;
+    // A source decoder that cannot write to a pipe refuses the pipe unless it
+    // is the selected codec, which decodes its own file. A job with neither
+    // transcoding option selected is composed in pipe form, so it is refused
+    // the same way.
     const bool pipeForm = record.pipeSelected || record.transcodeMode == TranscodeMode::Pipe;
-    if (ext == "tta" && pipeForm && codec.codecName != "TTA") {
-        choice.refusal = Inform(kTtaPipeRefusal);
+    if (!source.decoder->pipeWriter && pipeForm && source.decoder != &codec) {
+        choice.refusal = NoPipeFrom(*source.decoder);
         return choice;
     }
     if (decoder) {
         choice.kind = BlockKind::SelectedDecode;
-        choice.tagging = codec.codecName != "Speex decoder";
+        choice.tagging = codec.tagsConverted;
         return choice;
     }
     const bool ownExtension = std::ranges::find(codec.decodes, ext) != codec.decodes.end();
@@ -47,18 +52,18 @@ BlockChoice ChooseBlock(const JobRecord& record, const ToolEntry& codec, const J
         choice.kind = BlockKind::OwnDecode;
         return choice;
     }
-    if (codec.codecName == "LAME" && ownExtension) {
-        const bool decode = record.optionsLine == "--decode";
+    if (!codec.ownFileDecodeOptions.empty() && ownExtension) {
+        const bool decode = record.optionsLine == codec.ownFileDecodeOptions;
         choice.kind = decode ? BlockKind::OwnDecode : BlockKind::LameReencode;
         choice.tagging = !decode;
         return choice;
     }
-    if (ext == "wv" && codec.codecName == "WavPack encoder") {
-        choice.refusal = Inform("Please use wvunpack for decoding WavPack files.");
+    if (!codec.ownOutputRefusal.empty() && "." + ext == codec.outputExtension) {
+        choice.refusal = Inform(std::string(codec.ownOutputRefusal));
         return choice;
     }
     choice.kind = BlockKind::Transcode;
-    choice.tagging = codec.codecName != "NEncode" && codec.codecName != "QuickTime";
+    choice.tagging = codec.tagsConverted;
     return choice;
 }
 
@@ -76,8 +81,8 @@ std::string WavBesideSource(const JobItem& item, const FilePaths& paths) { retur
 
 bool MovesWavFromBesideSource(const JobRecord& record, const ToolEntry& codec, const BlockChoice& choice) {
     if (record.folderText.empty()) return false;
-    if (choice.kind == BlockKind::SelectedDecode) return codec.key == "oggdec";
-    return choice.kind == BlockKind::Transcode && choice.extension == "ogg" &&
+    if (choice.kind == BlockKind::SelectedDecode) return codec.writesBesideSource;
+    return choice.kind == BlockKind::Transcode && choice.sourceDecoder->writesBesideSource &&
            record.transcodeMode == TranscodeMode::Intermediate;
 }
 

@@ -24,6 +24,7 @@ struct BlockChoice {
     bool tagging = false;
     std::string extension;      // of the source, in lower case
     std::string_view baseName;  // the source's name without its extension
+    const ToolEntry* sourceDecoder = nullptr;  // of a compressed source
 };
 
 // Which lines one listed file gets; the first matching case wins.
@@ -41,11 +42,11 @@ struct FilePaths {
 FilePaths PathsOf(const JobRecord& record, std::string_view outputExtension, const JobItem& item,
                   const BlockChoice& choice);
 
-// Where oggdec writes its WAV file before the move line brings it over.
+// Where such a decoder writes its WAV file before the move line brings it over.
 std::string WavBesideSource(const JobItem& item, const FilePaths& paths);
 
-// Whether the block carries oggdec's move line: oggdec always writes beside
-// its source, so with an output folder the WAV is moved there.
+// Whether the block carries a move line: a decoder that writes beside its
+// source leaves the WAV there, so with an output folder it is moved over.
 bool MovesWavFromBesideSource(const JobRecord& record, const ToolEntry& codec, const BlockChoice& choice);
 
 }  // namespace cadenzor

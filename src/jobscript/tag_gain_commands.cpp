@@ -9,9 +9,6 @@ namespace cadenzor {
 
 namespace {
 
-// The lossless codecs whose files the tagger must not check for a known format.
-constexpr std::string_view kNoCheckCodecs[] = {"LPAC", "LA", "TTA", "OptimFrog", "OptimFrog DualStream"};
-
 struct TagField {
     std::string_view switchText;
     std::string_view label;
@@ -34,10 +31,6 @@ constexpr TagLineRow kTagLines[] = {
     {TagSource::Custom, "{Q:tag} --auto --scheme \"{Scheme}\"{Tags} {Out}"},
     {TagSource::Copy, "{Q:tag} --fromfile {Src}{Tags} {Out}"},
 };
-
-// MP3Gain and ReplayGain are run inside the input folder with a bare
-// pattern; VorbisGain and WaveGain take the folder in the quoted pattern.
-constexpr std::string_view kGainToolsRunInFolder[] = {"MP3Gain", "ReplayGain (for MPC)"};
 
 // The script changes into the input folder with its first two characters
 // as a line of their own; anything but a drive (or a share, whose line cmd
@@ -93,9 +86,9 @@ Refusal BadFolder(const std::string& folder) {
             MessageIcon::Warning};
 }
 
-std::string ComposeTagSwitches(const JobRecord& record) {
+std::string ComposeTagSwitches(const JobRecord& record, const ToolEntry& codec) {
     std::string switches;
-    if (std::ranges::find(kNoCheckCodecs, record.codecName) != std::end(kNoCheckCodecs)) switches += " --nocheck";
+    if (codec.taggerSkipsFormatCheck) switches += " --nocheck";
     for (const TagField& field : kTagFields) {
         const std::string& value = record.*field.value;
         if (value.empty()) continue;
@@ -168,7 +161,8 @@ std::optional<Refusal> AppendGainLines(const CommandContext& context, std::strin
     if (record.folderText.empty()) return Refusal{"Please select an input directory", MessageIcon::Information};
     if (UnfitForPath(record.folderText)) return BadFolder(record.folderText);
     const std::string folder = EscapePercent(record.folderText);
-    if (std::ranges::find(kGainToolsRunInFolder, tool.codecName) == std::end(kGainToolsRunInFolder)) {
+    // The other gain tools take the folder in the quoted pattern.
+    if (!tool.gainRunsInFolder) {
         AppendLine(script, context.prog + context.opts + Quoted(folder + std::string(tool.gainPattern)));
         return std::nullopt;
     }

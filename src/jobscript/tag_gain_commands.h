@@ -12,7 +12,7 @@ namespace cadenzor {
 
 // The tagger switches of a job: " --nocheck" for the codecs that need it,
 // the typed tag fields, and the other tagger options when ticked.
-std::string ComposeTagSwitches(const JobRecord& record);
+std::string ComposeTagSwitches(const JobRecord& record, const ToolEntry& codec);
 
 // A refusal when a tag field that goes into the script breaks its quoting.
 std::optional<Refusal> CheckTagFields(const JobRecord& record);

@@ -8,10 +8,11 @@ namespace cadenzor {
 namespace {
 
 TEST(Catalogue, HasThirtySixRowsWithUniqueKeysAndThirtyFiveCodecs) {
-    std::set<std::string_view> keys, codecs;
+    std::set<std::string_view> keys, codecs, availabilityBoxes;
     std::set<std::pair<int, int>> places;
     for (const ToolEntry& tool : Catalogue()) {
         keys.insert(tool.key);
+        availabilityBoxes.insert(tool.availabilityBox);
         if (!tool.codecName.empty()) codecs.insert(tool.codecName);
         places.insert({tool.tab, tool.row});
         EXPECT_GE(tool.row, 1);
@@ -21,6 +22,7 @@ TEST(Catalogue, HasThirtySixRowsWithUniqueKeysAndThirtyFiveCodecs) {
     EXPECT_EQ(keys.size(), 36u);
     EXPECT_EQ(codecs.size(), 35u);
     EXPECT_EQ(places.size(), 36u) << "every tool has its own Locations row";
+    EXPECT_EQ(availabilityBoxes.size(), 36u) << "every tool has its own availability box";
 }
 
 TEST(Catalogue, CodecNamesAreExactAndCaseSensitive) {
@@ -32,11 +34,25 @@ TEST(Catalogue, CodecNamesAreExactAndCaseSensitive) {
     EXPECT_EQ(FindByCodecName("LAME")->key, "lame");
 }
 
-TEST(Catalogue, CompanionIsFoundByKeyOnly) {
+TEST(Catalogue, CompanionIsFoundByKeyOnlyAndLaunchesACodec) {
     ASSERT_NE(FindByKey("qutibacoas"), nullptr);
     EXPECT_EQ(FindByKey("qutibacoas")->role, ToolRole::Companion);
     EXPECT_EQ(FindByCodecName("Qutibacoas"), nullptr);
     EXPECT_EQ(FindByCodecName(""), nullptr);
+    // A companion has no codec of its own: only a launcher's row brings it
+    // into a job, and only a companion runs as a launcher.
+    std::set<std::string_view> launchers;
+    for (const ToolEntry& tool : Catalogue()) {
+        if (tool.launcher.empty()) continue;
+        launchers.insert(tool.launcher);
+        ASSERT_NE(FindByKey(tool.launcher), nullptr) << tool.key;
+        EXPECT_EQ(FindByKey(tool.launcher)->role, ToolRole::Companion) << tool.key;
+    }
+    for (const ToolEntry& tool : Catalogue()) {
+        if (tool.role == ToolRole::Companion) {
+            EXPECT_TRUE(launchers.contains(tool.key)) << tool.key;
+        }
+    }
 }
 
 TEST(Catalogue, SourceExtensionsFindTheirDecoder) {
