@@ -17,8 +17,7 @@ namespace cadenzor {
 
 namespace {
 
-// QuickTime converts in its own player, so its script needs no console.
-bool RunsHidden(const ToolEntry* codec) { return codec && codec->key == "quicktime"; }
+bool RunsHidden(const ToolEntry* codec) { return codec && codec->runsHidden; }
 bool WritesListFile(const ToolEntry* codec) { return codec && codec->role == ToolRole::Tagger; }
 
 TagFields TrimmedTagFields(const OptionsValues& options) {

@@ -159,10 +159,10 @@ void frmMain::BuildControls() {
     cmbEnc_->setEditable(false);
     for (std::string_view name : kWideDropDownBoxes)
         if (OptionsBox* box = optionsBoxByName_[std::string(name)]) box->SetFitsDropDownWidth(true);
-    for (const auto& [text, boxName] :
-         {std::pair{kQuickTimeOptionsText, "cmbquicktime"}, std::pair{kNEncodeOptionsText, "cmbnencode"}}) {
-        OptionsBox* box = optionsBoxByName_[boxName];
-        box->setEditText(Text(text));
+    for (const ToolEntry& tool : Catalogue()) {
+        if (tool.fixedOptionsText.empty()) continue;
+        OptionsBox* box = optionsBoxByName_[std::string(tool.optionsBox)];
+        box->setEditText(Text(tool.fixedOptionsText));
         box->lineEdit()->setReadOnly(true);
     }
 }
