@@ -1,10 +1,8 @@
 #include "dialogs/dialog_settings.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
-#include <QRadioButton>
 
 #include "dialogs/locations_dialog.h"
 #include "dialogs/main_window_link.h"
@@ -24,9 +22,9 @@ bool g_defaultsPending = false;
 
 QWidget* Owner() { return g_link ? g_link->Window() : nullptr; }
 
-template <typename Dialog>
-Dialog& LoadHidden(QPointer<Dialog>& holder) {
-    if (!holder) holder = new Dialog(Owner());
+template <typename Dialog, typename... Args>
+Dialog& LoadHidden(QPointer<Dialog>& holder, Args... args) {
+    if (!holder) holder = new Dialog(Owner(), args...);
     return *holder;
 }
 
@@ -46,11 +44,6 @@ bool Ticked(const QCheckBox* box) { return box && box->checkState() == Qt::Check
 
 std::string Text(const QLineEdit* field) { return field ? ToAnsi(field->text()) : std::string(); }
 
-void ApplyDefaults(OptionsDialog& d) {
-    if (!d.optInter->isChecked()) d.optPipe->setChecked(true);
-    if (!d.optCustom->isChecked() && !d.optCopyTags->isChecked()) d.optAuto->setChecked(true);
-}
-
 }  // namespace
 
 MainWindowLink* CurrentMainWindowLink() { return g_link; }
@@ -58,10 +51,11 @@ void SetMainWindowLink(MainWindowLink* link) { g_link = link; }
 
 LocationsDialog& Locations() { return LoadHidden(g_locations); }
 OptionsDialog& Options() {
-    OptionsDialog& d = LoadHidden(g_options);
+    // Its "Tag.exe help" starts scripts as the main window does.
+    OptionsDialog& d = LoadHidden(g_options, g_link ? &g_link->Starter() : nullptr);
     if (g_defaultsPending) {
         g_defaultsPending = false;
-        ApplyDefaults(d);
+        d.SelectDefaults();
     }
     return d;
 }
@@ -77,43 +71,13 @@ bool ToolAvailable(std::string_view toolKey) { return Ticked(Locations().Availab
 std::string ProgramPath(std::string_view toolKey) { return Text(Locations().PathBox(toolKey)); }
 bool AlphabeticalCodecList() { return Ticked(Locations().SortBox()); }
 
-OptionsValues ReadOptions() {
-    const OptionsDialog& d = Options();
-    OptionsValues v;
-    v.closeWhenDone = Ticked(d.chkClose);
-    v.idle = Ticked(d.chkIdle);
-    if (d.cmbJobs) v.filesAtATime = d.cmbJobs->currentIndex() + 1;
-    v.pipeSelected = d.optPipe->isChecked();
-    v.intermediateSelected = d.optInter->isChecked();
-    v.tagSource = d.optAuto->isChecked()       ? TagSource::Auto
-                  : d.optCustom->isChecked()   ? TagSource::Custom
-                  : d.optCopyTags->isChecked() ? TagSource::Copy
-                                               : TagSource::None;
-    v.scheme = Text(d.txtScheme);
-    v.otherOptionsTicked = Ticked(d.chkOpts);
-    v.otherOptions = Text(d.txtOpts);
-    v.artist = Text(d.txtArtist);
-    v.album = Text(d.txtAlbum);
-    v.year = Text(d.txtYear);
-    v.comment = Text(d.txtComment);
-    v.genre = ToAnsi(d.cmbGenre->currentText());
-    return v;
-}
+OptionsValues ReadOptions() { return Options().Values(); }
 
-void WriteTagFields(const TagFields& fields) {
-    OptionsDialog& d = Options();
-    d.txtScheme->setText(FromAnsi(fields.scheme));
-    d.txtOpts->setText(FromAnsi(fields.otherOptions));
-    d.txtArtist->setText(FromAnsi(fields.artist));
-    d.txtAlbum->setText(FromAnsi(fields.album));
-    d.txtYear->setText(FromAnsi(fields.year));
-    d.txtComment->setText(FromAnsi(fields.comment));
-    d.cmbGenre->setEditText(FromAnsi(fields.genre));
-}
+void WriteTagFields(const TagFields& fields) { Options().WriteTagFields(fields); }
 
 void ApplyStartupDefaults() {
     if (OptionsLoaded())
-        ApplyDefaults(*g_options);
+        g_options->SelectDefaults();
     else
         g_defaultsPending = true;
 }

@@ -9,6 +9,8 @@ class QWidget;
 
 namespace cadenzor {
 
+class ScriptStarter;
+
 class MainWindowLink {
 public:
     virtual ~MainWindowLink() = default;
@@ -30,6 +32,10 @@ public:
 
     // Gives the keyboard focus to the file list lvMp3 when it is enabled.
     virtual void FocusFileList() = 0;
+
+    // What the main window starts go.bat and help.bat with; the dialogs
+    // start their help the same way.
+    virtual ScriptStarter& Starter() = 0;
 };
 
 // The main window in use, or null (no main window: dialogs stand alone).

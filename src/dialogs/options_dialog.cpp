@@ -51,6 +51,10 @@ Control* Make(QWidget* parent, const char* name, Args&&... args) {
     return control;
 }
 
+bool Ticked(const QCheckBox* box) { return box && box->checkState() == Qt::Checked; }
+
+std::string Text(const QLineEdit* field) { return ToAnsi(field->text()); }
+
 bool OnWindows95Family() {
     const VersionInfo v = CurrentPlatform().GetVersion();
     const OsFacts os = OsFactsFor(v.ok, v.platformId, v.major, v.minor);
@@ -59,32 +63,32 @@ bool OnWindows95Family() {
 
 }  // namespace
 
-OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent) {
+OptionsDialog::OptionsDialog(QWidget* parent, ScriptStarter* starter) : QDialog(parent), starter_(starter) {
     SetUpFixedDialog(this, QStringLiteral("frmTag"), QStringLiteral("Options"), kClientWidth, kClientHeight);
 
     BuildGeneral();
     BuildTranscoding();
     BuildTagger();
     GrowToCaptions(*this);
-    KeepClearOf(*optCustom, *txtScheme);
-    KeepClearOf(*chkOpts, *txtOpts);
+    KeepClearOf(*optCustom_, *txtScheme_);
+    KeepClearOf(*chkOpts_, *txtOpts_);
 
-    cmdOK = Make<QPushButton>(this, "cmdOK", QStringLiteral("OK"));
-    PlaceTwips(cmdOK, 1022, 5740 + kJobsRow, 1340, 325);
-    cmdOK->setDefault(true);
-    connect(cmdOK, &QPushButton::clicked, this, &OptionsDialog::Confirm);
-    cmdCancel = Make<QPushButton>(this, "cmdCancel", QStringLiteral("Cancel"));
-    PlaceTwips(cmdCancel, 2482, 5740 + kJobsRow, 1340, 325);
-    cmdCancel->setAutoDefault(false);
-    connect(cmdCancel, &QPushButton::clicked, this, &OptionsDialog::reject);
+    cmdOK_ = Make<QPushButton>(this, "cmdOK", QStringLiteral("OK"));
+    PlaceTwips(cmdOK_, 1022, 5740 + kJobsRow, 1340, 325);
+    cmdOK_->setDefault(true);
+    connect(cmdOK_, &QPushButton::clicked, this, &OptionsDialog::Confirm);
+    cmdCancel_ = Make<QPushButton>(this, "cmdCancel", QStringLiteral("Cancel"));
+    PlaceTwips(cmdCancel_, 2482, 5740 + kJobsRow, 1340, 325);
+    cmdCancel_->setAutoDefault(false);
+    connect(cmdCancel_, &QPushButton::clicked, this, &OptionsDialog::reject);
     focusReturn_ = new FocusReturn(this);
 
     // Creation, in order.
     RestoreFormState(*this);
     if (MainWindowLink* link = CurrentMainWindowLink(); link && link->OnTop()) SetTopMost(*this, true);
     FixClientSizeTwips(this, kClientWidth, kClientHeight);
-    if (OnWindows95Family()) chkIdle->setEnabled(false);
-    SetUsable(*txtOpts, chkOpts->checkState() != Qt::Unchecked);
+    if (OnWindows95Family()) chkIdle_->setEnabled(false);
+    SetUsable(*txtOpts_, chkOpts_->checkState() != Qt::Unchecked);
 }
 
 QString OptionsDialog::FormName() const { return QStringLiteral("frmTag"); }
@@ -92,30 +96,30 @@ QString OptionsDialog::FormName() const { return QStringLiteral("frmTag"); }
 void OptionsDialog::BuildGeneral() {
     general_ = Make<QGroupBox>(this, "Frame1", QStringLiteral("General"));
     PlaceTwips(general_, 60, 60, 4600, 950 + kJobsRow);
-    chkClose = Make<QCheckBox>(general_, "chkClose",
-                               QStringLiteral("Close the DOS-window when processing is finished"));
-    PlaceTwips(chkClose, 120, 260, 4215, 255);
-    chkIdle = Make<QCheckBox>(general_, "chkIdle", QStringLiteral("Run the codec in idle priority class"));
-    PlaceTwips(chkIdle, 120, 550, 2895, 255);
+    chkClose_ = Make<QCheckBox>(general_, "chkClose",
+                                QStringLiteral("Close the DOS-window when processing is finished"));
+    PlaceTwips(chkClose_, 120, 260, 4215, 255);
+    chkIdle_ = Make<QCheckBox>(general_, "chkIdle", QStringLiteral("Run the codec in idle priority class"));
+    PlaceTwips(chkIdle_, 120, 550, 2895, 255);
     if (kJobsRow == 0) return;
-    cmbJobs = Make<QComboBox>(general_, "cmbJobs");
-    for (int files = 1; files <= kMaxFilesAtATime; ++files) cmbJobs->addItem(QString::number(files));
+    cmbJobs_ = Make<QComboBox>(general_, "cmbJobs");
+    for (int files = 1; files <= kMaxFilesAtATime; ++files) cmbJobs_->addItem(QString::number(files));
     // One file per core keeps every core busy; 0 means the count is unknown.
     const int cores = static_cast<int>(std::thread::hardware_concurrency());
-    cmbJobs->setCurrentIndex(std::clamp(cores, 1, kMaxFilesAtATime) - 1);
-    PlaceTwips(cmbJobs, 1500, 840, 735, 315);
+    cmbJobs_->setCurrentIndex(std::clamp(cores, 1, kMaxFilesAtATime) - 1);
+    PlaceTwips(cmbJobs_, 1500, 840, 735, 315);
     FieldLabel(general_, QStringLiteral("Files at a time:"), 120, 840);
 }
 
 void OptionsDialog::BuildTranscoding() {
     transcoding_ = Make<QGroupBox>(this, "Frame2", QStringLiteral("Transcoding"));
     PlaceTwips(transcoding_, 60, 1080 + kJobsRow, 4600, 950);
-    optPipe = Make<QRadioButton>(transcoding_, "optPipe",
-                                 QStringLiteral("On-the-fly transcoding (through a pipe)"));
-    PlaceTwips(optPipe, 120, 260, 3135, 255);
-    optInter = Make<QRadioButton>(transcoding_, "optInter",
-                                  QStringLiteral("Use intermediate wav files when transcoding"));
-    PlaceTwips(optInter, 120, 550, 3735, 255);
+    optPipe_ = Make<QRadioButton>(transcoding_, "optPipe",
+                                  QStringLiteral("On-the-fly transcoding (through a pipe)"));
+    PlaceTwips(optPipe_, 120, 260, 3135, 255);
+    optInter_ = Make<QRadioButton>(transcoding_, "optInter",
+                                   QStringLiteral("Use intermediate wav files when transcoding"));
+    PlaceTwips(optInter_, 120, 550, 3735, 255);
 }
 
 QLabel* OptionsDialog::FieldLabel(QGroupBox* frame, const QString& caption, int left, int fieldTop) {
@@ -130,77 +134,114 @@ void OptionsDialog::BuildTagger() {
     PlaceTwips(tagger_, 60, 2120 + kJobsRow, 4600, 3550);
     const QString schemeTip = QString::fromLatin1(kSchemeTip);
 
-    optAuto = Make<QRadioButton>(tagger_, "optAuto", QStringLiteral("Auto detect filename scheme"));
-    PlaceTwips(optAuto, 120, 260, 2520, 255);
-    optCustom = Make<QRadioButton>(tagger_, "optCustom", QStringLiteral("Custom filename scheme:"));
-    PlaceTwips(optCustom, 120, 550, 2100, 255);
-    optCustom->setToolTip(schemeTip);
-    txtScheme = Make<QLineEdit>(tagger_, "txtScheme");
-    PlaceTwips(txtScheme, 2300, 520, 2155, 285);
-    txtScheme->setToolTip(schemeTip);
-    optCopyTags = Make<QRadioButton>(tagger_, "optCopyTags", QStringLiteral("Copy tags from source files"));
-    PlaceTwips(optCopyTags, 120, 840, 2400, 255);
-    chkOpts = Make<QCheckBox>(tagger_, "chkOpts", QStringLiteral("Other tag.exe options:"));
-    PlaceTwips(chkOpts, 120, 1150, 1935, 255);
-    txtOpts = Make<QLineEdit>(tagger_, "txtOpts");
-    PlaceTwips(txtOpts, 2300, 1110, 2155, 285);
+    optAuto_ = Make<QRadioButton>(tagger_, "optAuto", QStringLiteral("Auto detect filename scheme"));
+    PlaceTwips(optAuto_, 120, 260, 2520, 255);
+    optCustom_ = Make<QRadioButton>(tagger_, "optCustom", QStringLiteral("Custom filename scheme:"));
+    PlaceTwips(optCustom_, 120, 550, 2100, 255);
+    optCustom_->setToolTip(schemeTip);
+    txtScheme_ = Make<QLineEdit>(tagger_, "txtScheme");
+    PlaceTwips(txtScheme_, 2300, 520, 2155, 285);
+    txtScheme_->setToolTip(schemeTip);
+    optCopyTags_ = Make<QRadioButton>(tagger_, "optCopyTags", QStringLiteral("Copy tags from source files"));
+    PlaceTwips(optCopyTags_, 120, 840, 2400, 255);
+    chkOpts_ = Make<QCheckBox>(tagger_, "chkOpts", QStringLiteral("Other tag.exe options:"));
+    PlaceTwips(chkOpts_, 120, 1150, 1935, 255);
+    txtOpts_ = Make<QLineEdit>(tagger_, "txtOpts");
+    PlaceTwips(txtOpts_, 2300, 1110, 2155, 285);
 
-    txtArtist = Make<QLineEdit>(tagger_, "txtArtist");
-    PlaceTwips(txtArtist, 840, 1500, 3615, 285);
-    KeepClearOf(*FieldLabel(tagger_, QStringLiteral("Artist:"), 120, 1500), *txtArtist);
-    txtAlbum = Make<QLineEdit>(tagger_, "txtAlbum");
-    PlaceTwips(txtAlbum, 840, 1900, 3615, 285);
-    KeepClearOf(*FieldLabel(tagger_, QStringLiteral("Album:"), 120, 1900), *txtAlbum);
-    txtYear = Make<QLineEdit>(tagger_, "txtYear");
-    PlaceTwips(txtYear, 840, 2300, 735, 285);
-    KeepClearOf(*FieldLabel(tagger_, QStringLiteral("Year:"), 120, 2300), *txtYear);
-    cmbGenre = Make<QComboBox>(tagger_, "cmbGenre");
-    cmbGenre->setEditable(true);
-    cmbGenre->setInsertPolicy(QComboBox::NoInsert);
+    txtArtist_ = Make<QLineEdit>(tagger_, "txtArtist");
+    PlaceTwips(txtArtist_, 840, 1500, 3615, 285);
+    KeepClearOf(*FieldLabel(tagger_, QStringLiteral("Artist:"), 120, 1500), *txtArtist_);
+    txtAlbum_ = Make<QLineEdit>(tagger_, "txtAlbum");
+    PlaceTwips(txtAlbum_, 840, 1900, 3615, 285);
+    KeepClearOf(*FieldLabel(tagger_, QStringLiteral("Album:"), 120, 1900), *txtAlbum_);
+    txtYear_ = Make<QLineEdit>(tagger_, "txtYear");
+    PlaceTwips(txtYear_, 840, 2300, 735, 285);
+    KeepClearOf(*FieldLabel(tagger_, QStringLiteral("Year:"), 120, 2300), *txtYear_);
+    cmbGenre_ = Make<QComboBox>(tagger_, "cmbGenre");
+    cmbGenre_->setEditable(true);
+    cmbGenre_->setInsertPolicy(QComboBox::NoInsert);
     // Any text may be typed; the list only offers names and completes none.
-    cmbGenre->setCompleter(nullptr);
-    for (std::string_view genre : GenreList()) cmbGenre->addItem(FromAnsi(std::string(genre)));
-    cmbGenre->setEditText(QString());
-    PlaceTwips(cmbGenre, 2400, 2300, 2055, 315);
-    KeepClearOf(*FieldLabel(tagger_, QStringLiteral("Genre:"), 1800, 2300), *cmbGenre);
-    txtComment = Make<QLineEdit>(tagger_, "txtComment");
-    PlaceTwips(txtComment, 840, 2700, 3615, 285);
-    KeepClearOf(*FieldLabel(tagger_, QStringLiteral("Comment:"), 120, 2700), *txtComment);
+    cmbGenre_->setCompleter(nullptr);
+    for (std::string_view genre : GenreList()) cmbGenre_->addItem(FromAnsi(std::string(genre)));
+    cmbGenre_->setEditText(QString());
+    PlaceTwips(cmbGenre_, 2400, 2300, 2055, 315);
+    KeepClearOf(*FieldLabel(tagger_, QStringLiteral("Genre:"), 1800, 2300), *cmbGenre_);
+    txtComment_ = Make<QLineEdit>(tagger_, "txtComment");
+    PlaceTwips(txtComment_, 840, 2700, 3615, 285);
+    KeepClearOf(*FieldLabel(tagger_, QStringLiteral("Comment:"), 120, 2700), *txtComment_);
 
-    cmdClear = Make<QPushButton>(tagger_, "cmdClear", QStringLiteral("Clear all fields"));
-    PlaceTwips(cmdClear, 120, 3100, 1455, 325);
-    cmdClear->setAutoDefault(false);
-    connect(cmdClear, &QPushButton::clicked, this, &OptionsDialog::ClearFields);
-    cmdTagHelp = Make<QPushButton>(tagger_, "cmdTagHelp", QStringLiteral("Tag.exe help"));
-    PlaceTwips(cmdTagHelp, 3000, 3100, 1455, 325);
-    cmdTagHelp->setAutoDefault(false);
-    connect(cmdTagHelp, &QPushButton::clicked, this, [] { ShowTagHelp(); });
+    cmdClear_ = Make<QPushButton>(tagger_, "cmdClear", QStringLiteral("Clear all fields"));
+    PlaceTwips(cmdClear_, 120, 3100, 1455, 325);
+    cmdClear_->setAutoDefault(false);
+    connect(cmdClear_, &QPushButton::clicked, this, &OptionsDialog::ClearFields);
+    cmdTagHelp_ = Make<QPushButton>(tagger_, "cmdTagHelp", QStringLiteral("Tag.exe help"));
+    PlaceTwips(cmdTagHelp_, 3000, 3100, 1455, 325);
+    cmdTagHelp_->setAutoDefault(false);
+    connect(cmdTagHelp_, &QPushButton::clicked, this, [this] { ShowTagHelp(StarterOrPlatform(starter_)); });
 
     // txtScheme can be used while the custom scheme is chosen; the rule
     // follows the buttons' toggles, so values restored at creation apply it too.
-    SetUsable(*txtScheme, false);
-    connect(optCustom, &QRadioButton::toggled, this, [this](bool on) {
-        if (on) SetUsable(*txtScheme, true);
+    SetUsable(*txtScheme_, false);
+    connect(optCustom_, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) SetUsable(*txtScheme_, true);
     });
-    for (QRadioButton* other : {optAuto, optCopyTags})
+    for (QRadioButton* other : {optAuto_, optCopyTags_})
         connect(other, &QRadioButton::toggled, this, [this](bool on) {
-            if (on) SetUsable(*txtScheme, false);
+            if (on) SetUsable(*txtScheme_, false);
         });
-    connect(chkOpts, &QCheckBox::stateChanged, this,
-            [this](int state) { SetUsable(*txtOpts, state != Qt::Unchecked); });
+    connect(chkOpts_, &QCheckBox::stateChanged, this,
+            [this](int state) { SetUsable(*txtOpts_, state != Qt::Unchecked); });
 }
 
 QList<QObject*> OptionsDialog::StoredControls() const {
-    QList<QObject*> controls{general_, chkClose,  chkIdle,   transcoding_, optPipe,     optInter,
-                             tagger_,  optAuto,   optCustom, txtScheme,    optCopyTags, chkOpts,
-                             txtOpts,  txtArtist, txtAlbum,  txtYear,      cmbGenre,    txtComment};
-    if (cmbJobs) controls.insert(controls.indexOf(chkIdle) + 1, cmbJobs);
-    controls << labels_ << cmdClear << cmdTagHelp << cmdOK << cmdCancel;
+    QList<QObject*> controls{general_, chkClose_,  chkIdle_,   transcoding_, optPipe_,     optInter_,
+                             tagger_,  optAuto_,   optCustom_, txtScheme_,   optCopyTags_, chkOpts_,
+                             txtOpts_, txtArtist_, txtAlbum_,  txtYear_,     cmbGenre_,    txtComment_};
+    if (cmbJobs_) controls.insert(controls.indexOf(chkIdle_) + 1, cmbJobs_);
+    controls << labels_ << cmdClear_ << cmdTagHelp_ << cmdOK_ << cmdCancel_;
     return controls;
 }
 
+OptionsValues OptionsDialog::Values() const {
+    OptionsValues v;
+    v.closeWhenDone = Ticked(chkClose_);
+    v.idle = Ticked(chkIdle_);
+    if (cmbJobs_) v.filesAtATime = cmbJobs_->currentIndex() + 1;
+    v.pipeSelected = optPipe_->isChecked();
+    v.intermediateSelected = optInter_->isChecked();
+    v.tagSource = optAuto_->isChecked()       ? TagSource::Auto
+                  : optCustom_->isChecked()   ? TagSource::Custom
+                  : optCopyTags_->isChecked() ? TagSource::Copy
+                                              : TagSource::None;
+    v.scheme = Text(txtScheme_);
+    v.otherOptionsTicked = Ticked(chkOpts_);
+    v.otherOptions = Text(txtOpts_);
+    v.artist = Text(txtArtist_);
+    v.album = Text(txtAlbum_);
+    v.year = Text(txtYear_);
+    v.comment = Text(txtComment_);
+    v.genre = ToAnsi(cmbGenre_->currentText());
+    return v;
+}
+
+void OptionsDialog::WriteTagFields(const TagFields& fields) {
+    txtScheme_->setText(FromAnsi(fields.scheme));
+    txtOpts_->setText(FromAnsi(fields.otherOptions));
+    txtArtist_->setText(FromAnsi(fields.artist));
+    txtAlbum_->setText(FromAnsi(fields.album));
+    txtYear_->setText(FromAnsi(fields.year));
+    txtComment_->setText(FromAnsi(fields.comment));
+    cmbGenre_->setEditText(FromAnsi(fields.genre));
+}
+
+void OptionsDialog::SelectDefaults() {
+    if (!optInter_->isChecked()) optPipe_->setChecked(true);
+    if (!optCustom_->isChecked() && !optCopyTags_->isChecked()) optAuto_->setChecked(true);
+}
+
 void OptionsDialog::Confirm() {
-    if (optCustom->isChecked() && txtScheme->text().isEmpty()) {
+    if (optCustom_->isChecked() && txtScheme_->text().isEmpty()) {
         ShowMessage(this, "Please enter your custom filename scheme or select auto-detect",
                     MessageIcon::Warning);
         return;
@@ -212,8 +253,8 @@ void OptionsDialog::Confirm() {
 }
 
 void OptionsDialog::ClearFields() {
-    for (QLineEdit* field : {txtArtist, txtAlbum, txtYear, txtComment}) field->clear();
-    cmbGenre->setEditText(QString());
+    for (QLineEdit* field : {txtArtist_, txtAlbum_, txtYear_, txtComment_}) field->clear();
+    cmbGenre_->setEditText(QString());
 }
 
 void OptionsDialog::reject() {

@@ -18,7 +18,7 @@ OsFacts CurrentOsFacts(Platform& platform) {
 // Without a temporary folder of our own it is not written at all, and that
 // is said: the current folder or the drive's root, where it would go
 // otherwise, may be anybody's.
-void WriteAndStart(Platform& platform, const std::string& script, bool hidden) {
+void WriteAndStart(Platform& platform, ScriptStarter& starter, const std::string& script, bool hidden) {
     const std::string tempFolder = TempFolder(platform);
     if (tempFolder.empty()) {
         ShowMessage(nullptr, "There is no temporary folder for help.bat, so the help was not shown.",
@@ -31,33 +31,30 @@ void WriteAndStart(Platform& platform, const std::string& script, bool hidden) {
     } catch (const WriteError&) {
         return;
     }
-    if (hidden)
-        platform.StartHidden(path);
-    else
-        platform.StartScript(path, false, 0);
+    starter.Start({.scriptPath = path, .console = !hidden});
 }
 
 }  // namespace
 
-void ShowCodecHelp(const std::string& codecName) {
+void ShowCodecHelp(const std::string& codecName, ScriptStarter& starter) {
     Platform& platform = CurrentPlatform();
     const std::string_view key = HelpToolKey(codecName);
     const std::string programPath = key.empty() ? std::string() : ProgramPath(key);
     const std::string script =
         CodecHelpScript(codecName, programPath, platform.ExecutableFolder(), CurrentOsFacts(platform));
-    WriteAndStart(platform, script, HelpRunsHidden(codecName));
+    WriteAndStart(platform, starter, script, HelpRunsHidden(codecName));
 }
 
-void ShowTagHelp() {
+void ShowTagHelp(ScriptStarter& starter) {
     Platform& platform = CurrentPlatform();
     const std::string script = TagHelpScript(ProgramPath("tag"), CurrentOsFacts(platform));
-    WriteAndStart(platform, script, false);
+    WriteAndStart(platform, starter, script, false);
 }
 
-void StartNEncode() {
+void StartNEncode(ScriptStarter& starter) {
     Platform& platform = CurrentPlatform();
     const std::string script = NEncodeScript(ProgramPath("nencode"), platform.ExecutableFolder());
-    WriteAndStart(platform, script, true);
+    WriteAndStart(platform, starter, script, true);
 }
 
 }  // namespace cadenzor

@@ -9,11 +9,13 @@
 
 namespace cadenzor {
 
+class ScriptStarter;
+
 // The Help button: the help of the codec named (empty: no codec selected).
-void ShowCodecHelp(const std::string& codecName);
+void ShowCodecHelp(const std::string& codecName, ScriptStarter& starter);
 // "Tag.exe help" on the Options dialog.
-void ShowTagHelp();
+void ShowTagHelp(ScriptStarter& starter);
 // The focus arriving in NEncode's options box starts NEncode itself.
-void StartNEncode();
+void StartNEncode(ScriptStarter& starter);
 
 }  // namespace cadenzor

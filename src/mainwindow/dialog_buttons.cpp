@@ -3,6 +3,7 @@
 #include "dialogs/dialog_windows.h"
 #include "dialogs/tool_help.h"
 #include "mainwindow/main_window.h"
+#include "platform/platform.h"
 #include "settings/qt/stored_form.h"
 
 namespace cadenzor {
@@ -17,7 +18,9 @@ void frmMain::OpenLocations() {
 }
 
 void frmMain::OpenAbout() { ShowAboutBox(); }
-void frmMain::OpenCodecHelp() { ShowCodecHelp(SelectedCodecName()); }
-void frmMain::OpenNEncode() { StartNEncode(); }
+void frmMain::OpenCodecHelp() { ShowCodecHelp(SelectedCodecName(), Starter()); }
+void frmMain::OpenNEncode() { StartNEncode(Starter()); }
+
+ScriptStarter& frmMain::Starter() { return StarterOrPlatform(starter_); }
 
 }  // namespace cadenzor

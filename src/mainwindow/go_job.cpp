@@ -127,9 +127,10 @@ void frmMain::Go() {
         return;
     }
 
-    const bool started = RunsHidden(codec) ? platform.StartHidden(scriptPath)
-                                           : platform.StartScript(scriptPath, record.idlePriority,
-                                                                  ReadOptions().filesAtATime);
+    const bool started = Starter().Start({.scriptPath = scriptPath,
+                                          .console = !RunsHidden(codec),
+                                          .idle = record.idlePriority,
+                                          .filesAtATime = ReadOptions().filesAtATime});
     if (!started)
         ShowMessage(this, "The job script " + scriptPath + " was written but could not be started.",
                     MessageIcon::Warning);

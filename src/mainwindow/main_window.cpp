@@ -72,7 +72,7 @@ constexpr std::string_view kWideDropDownBoxes[] = {"cmblame", "cmbtag"};
 
 }  // namespace
 
-frmMain::frmMain(QWidget* parent) : QWidget(parent) {
+frmMain::frmMain(ScriptStarter* starter, QWidget* parent) : QWidget(parent), starter_(starter) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(Text(kMainWindowCaption));
     setWindowIcon(CadenzorIcon());

@@ -32,7 +32,9 @@ class PushCheckBox;
 class frmMain : public QWidget, public StoredForm, public MainWindowLink {
     Q_OBJECT
 public:
-    explicit frmMain(QWidget* parent = nullptr);
+    // Scripts are started with the starter given, or with the platform's
+    // when none is.
+    explicit frmMain(ScriptStarter* starter = nullptr, QWidget* parent = nullptr);
     ~frmMain() override;
 
     // The start-up sequence: fills the codec list from the Locations
@@ -56,6 +58,7 @@ public:
     void RestoreState() override;
     void SelectFirstCodecIfNone() override;
     void FocusFileList() override;
+    ScriptStarter& Starter() override;
 
     // Runs codec selection for the codec list's current text.
     void SelectCodec();
@@ -131,6 +134,7 @@ private:
     std::map<std::string, OptionsBox*, std::less<>> optionsBoxByName_;
     QList<QObject*> declaredControls_;  // the store's walk
     bool unloaded_ = false;
+    ScriptStarter* starter_ = nullptr;  // null: the platform's
 };
 
 }  // namespace cadenzor

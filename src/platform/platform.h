@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/script_runner.h"
+#include "platform/script_starter.h"
 
 namespace cadenzor {
 
@@ -53,7 +53,7 @@ struct FileId {
     bool operator==(const FileId&) const = default;
 };
 
-class Platform : public ScriptRunner {
+class Platform : public ScriptStarter {
 public:
     // GetPrivateProfileStringA with an empty default: the characters the call
     // copies into a buffer of bufferSize characters (so at most bufferSize-1).
@@ -147,5 +147,9 @@ private:
 // The implementation this build runs on. Tests may install their own.
 Platform& CurrentPlatform();
 void SetCurrentPlatform(Platform* platform);  // nullptr restores the built-in one
+
+// The starter a window was given, or the current platform when it was given
+// none; asked at each start, so that it follows SetCurrentPlatform.
+inline ScriptStarter& StarterOrPlatform(ScriptStarter* given) { return given ? *given : CurrentPlatform(); }
 
 }  // namespace cadenzor

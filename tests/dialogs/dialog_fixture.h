@@ -22,22 +22,17 @@
 #include "platform/posix/posix_platform.h"
 #include "platform/qt/ansi_text.h"
 #include "platform/qt/dialog_seams.h"
+#include "platform/script_recorder.h"
 #include "platform/temp_folder.h"
 #include "settings/qt/stored_form.h"
 
 namespace cadenzor::testing {
-
-struct StartedScript {
-    std::string path;
-    bool hidden;
-};
 
 class DialogTestPlatform : public PosixPlatform {
 public:
     std::string appFolder;
     std::string tempFolder;
     VersionInfo version;  // not ok: no Windows version, all facts false
-    std::vector<StartedScript> started;
     std::vector<std::string> opened;
     // Off: the programs found beside appFolder and on PATH, as on a real start.
     bool everyProgramInstalled = true;
@@ -50,14 +45,6 @@ public:
     VersionInfo GetVersion() override { return version; }
     bool ShellOpen(const std::string& target) override {
         opened.push_back(target);
-        return true;
-    }
-    bool StartScript(const std::string& scriptPath, bool, int) override {
-        started.push_back({scriptPath, false});
-        return true;
-    }
-    bool StartHidden(const std::string& scriptPath) override {
-        started.push_back({scriptPath, true});
         return true;
     }
 };
@@ -95,6 +82,7 @@ public:
         if (codecs->currentText().isEmpty() && codecs->count() > 0) codecs->setCurrentIndex(0);
     }
     void FocusFileList() override { ++focusRequests; }
+    ScriptStarter& Starter() override { return starts; }
 
     QString FormName() const override { return QStringLiteral("frmMain"); }
     QWidget* FormWidget() override { return &window; }
@@ -110,6 +98,7 @@ public:
     QComboBox* codecs;
     bool onTop = false;
     int focusRequests = 0;
+    ScriptRecorder starts;
     std::vector<std::string> calls;
     std::vector<std::string> selections;  // codec selections, in order
 };
@@ -152,6 +141,7 @@ protected:
 
     TempFolder app;
     DialogTestPlatform platform;
+    ScriptRecorder starts;  // for the help and the real main window a test starts
 };
 
 inline std::string CrLfLines(std::initializer_list<std::string_view> lines) {

@@ -155,49 +155,49 @@ protected:
 
 TEST_F(ToolHelpTest, CodecHelpWritesHelpBatAndStartsItInAWindow) {
     platform.version = {true, kPlatformWin32NT, 5, 1};
-    ShowCodecHelp("LAME");
+    ShowCodecHelp("LAME", starts);
     EXPECT_EQ(HelpFile(), "@echo off\r\n" + app.Windows().substr(0, 2) + "\r\ncd \"" + app.Windows() +
                               "\"\r\n\"lame.exe\" -? | more\r\necho.\r\npause\r\n");
-    ASSERT_EQ(platform.started.size(), 1u);
-    EXPECT_EQ(platform.started[0].path, platform.tempFolder + "help.bat");
-    EXPECT_FALSE(platform.started[0].hidden);
+    ASSERT_EQ(starts.started.size(), 1u);
+    EXPECT_EQ(starts.started[0].scriptPath, platform.tempFolder + "help.bat");
+    EXPECT_TRUE(starts.started[0].console);
 }
 
 TEST_F(ToolHelpTest, QuickTimeHelpRunsTheCompanionHidden) {
     platform.version = {true, kPlatformWin32NT, 5, 1};
     Locations().PathBox("qutibacoas")->setText(QStringLiteral("C:\\QT\\qtc.exe"));
-    ShowCodecHelp("QuickTime");
+    ShowCodecHelp("QuickTime", starts);
     EXPECT_EQ(HelpFile(), "@echo off\r\n\"C:\\QT\\qtc.exe\"\r\n");
-    ASSERT_EQ(platform.started.size(), 1u);
-    EXPECT_TRUE(platform.started[0].hidden);
+    ASSERT_EQ(starts.started.size(), 1u);
+    EXPECT_FALSE(starts.started[0].console);
 }
 
 TEST_F(ToolHelpTest, TaggerHelpAndNEncodeReadTheirPathBoxes) {
     Locations().PathBox("tag")->setText(QStringLiteral("D:\\t\\tag.exe"));
-    ShowTagHelp();
+    ShowTagHelp(starts);
     // Here, as on every NT-family Windows, the window waits for a key.
     EXPECT_EQ(HelpFile(), "@echo off\r\n\"D:\\t\\tag.exe\" --help | more\r\npause\r\n");
-    StartNEncode();
+    StartNEncode(starts);
     EXPECT_EQ(HelpFile(), "@echo off\r\n" + app.Windows().substr(0, 2) + "\r\ncd \"" + app.Windows() +
                               "\"\r\n\"nencode.exe\"\r\n");
-    ASSERT_EQ(platform.started.size(), 2u);
-    EXPECT_FALSE(platform.started[0].hidden);
-    EXPECT_TRUE(platform.started[1].hidden);
+    ASSERT_EQ(starts.started.size(), 2u);
+    EXPECT_TRUE(starts.started[0].console);
+    EXPECT_FALSE(starts.started[1].console);
 }
 
 TEST_F(ToolHelpTest, AnUnwritableFolderStartsNothing) {
     platform.tempFolder = app.Windows("missing") + "\\";
-    ShowCodecHelp("LAME");
-    EXPECT_TRUE(platform.started.empty());
+    ShowCodecHelp("LAME", starts);
+    EXPECT_TRUE(starts.started.empty());
 }
 
 // Not the current folder or the drive's root instead: either may be anybody's.
 TEST_F(ToolHelpTest, WithoutATemporaryFolderNothingIsWrittenAndTheUserIsTold) {
     platform.tempFolder = "";
-    ShowCodecHelp("LAME");
-    ShowTagHelp();
-    StartNEncode();
-    EXPECT_TRUE(platform.started.empty());
+    ShowCodecHelp("LAME", starts);
+    ShowTagHelp(starts);
+    StartNEncode(starts);
+    EXPECT_TRUE(starts.started.empty());
     ASSERT_EQ(DialogSeams::Messages().size(), 3u);
     for (const auto& message : DialogSeams::Messages()) {
         EXPECT_EQ(message.text, "There is no temporary folder for help.bat, so the help was not shown.");

@@ -19,7 +19,7 @@ class LocationsWithMainWindow : public testing::DialogTest {
 protected:
     void SetUp() override {
         DialogTest::SetUp();
-        window = std::make_unique<frmMain>();
+        window = std::make_unique<frmMain>(&starts);
         window->Load();
         codecs = window->findChild<QComboBox*>(QStringLiteral("cmbEnc"));
     }

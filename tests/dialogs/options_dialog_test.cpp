@@ -14,12 +14,14 @@
 #include <thread>
 
 #include "dialogs/dialog_fixture.h"
+#include "dialogs/options_controls.h"
 #include "genres/genre_list.h"
 
 namespace cadenzor {
 namespace {
 
 using testing::CrLfLines;
+using testing::OptionsControls;
 
 // The default of "Files at a time:": one file per core.
 std::string Cores() { return std::to_string(std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 64)); }
@@ -42,6 +44,7 @@ protected:
 
 TEST_F(OptionsTest, ControlsCarryTheirCaptionsTipsAndPlaces) {
     OptionsDialog& d = Options();
+    const OptionsControls ui(d);
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Options"));
     EXPECT_EQ(d.size(), QSize(316, 434));  // 412 as designed, and the "Files at a time:" row
     struct Caption {
@@ -75,12 +78,12 @@ TEST_F(OptionsTest, ControlsCarryTheirCaptionsTipsAndPlaces) {
     const QString tip = QStringLiteral(
         "A = artist, L = album, N = track number, T = title, Y = year, C = comment, G = genre, X = "
         "disregard");
-    EXPECT_EQ(d.optCustom->toolTip(), tip);
-    EXPECT_EQ(d.txtScheme->toolTip(), tip);
-    EXPECT_EQ(d.txtYear->geometry(), QRect(56, 153, 49, 19));
-    EXPECT_EQ(d.cmbGenre->geometry(), QRect(160, 153, 137, 21));
-    EXPECT_TRUE(d.cmbGenre->isEditable());
-    EXPECT_TRUE(d.cmdOK->isDefault());
+    EXPECT_EQ(ui.optCustom->toolTip(), tip);
+    EXPECT_EQ(ui.txtScheme->toolTip(), tip);
+    EXPECT_EQ(ui.txtYear->geometry(), QRect(56, 153, 49, 19));
+    EXPECT_EQ(ui.cmbGenre->geometry(), QRect(160, 153, 137, 21));
+    EXPECT_TRUE(ui.cmbGenre->isEditable());
+    EXPECT_TRUE(ui.cmdOK->isDefault());
     for (const char* frame : {"General", "Transcoding", "Tag.exe"}) {
         bool found = false;
         for (auto* box : d.findChildren<QGroupBox*>())
@@ -90,17 +93,18 @@ TEST_F(OptionsTest, ControlsCarryTheirCaptionsTipsAndPlaces) {
 }
 
 TEST_F(OptionsTest, TheGenreBoxOffersTheWholeListAlphabetically) {
-    OptionsDialog& d = Options();
-    ASSERT_EQ(d.cmbGenre->count(), 148);
-    EXPECT_EQ(d.cmbGenre->itemText(0), QStringLiteral("A capella"));
-    EXPECT_EQ(d.cmbGenre->itemText(147), QStringLiteral("Vocal"));
-    EXPECT_EQ(d.cmbGenre->currentText(), QString());
+    const OptionsControls ui(Options());
+    ASSERT_EQ(ui.cmbGenre->count(), 148);
+    EXPECT_EQ(ui.cmbGenre->itemText(0), QStringLiteral("A capella"));
+    EXPECT_EQ(ui.cmbGenre->itemText(147), QStringLiteral("Vocal"));
+    EXPECT_EQ(ui.cmbGenre->currentText(), QString());
     for (int i = 1; i < 148; ++i)
-        EXPECT_LT(d.cmbGenre->itemText(i - 1).compare(d.cmbGenre->itemText(i), Qt::CaseInsensitive), 0) << i;
+        EXPECT_LT(ui.cmbGenre->itemText(i - 1).compare(ui.cmbGenre->itemText(i), Qt::CaseInsensitive), 0)
+            << i;
     for (const char* spelt : {"Folk/Rock", "Fast-Fusion", "Club House", "Christian Gangsta", "Contemporary C",
                               "SynthPop", "Blues", "Hip-Hop", "Rock & Roll", "Drum & Bass", "JPop"})
-        EXPECT_GE(d.cmbGenre->findText(QString::fromLatin1(spelt), Qt::MatchExactly | Qt::MatchCaseSensitive),
-                  0)
+        EXPECT_GE(
+            ui.cmbGenre->findText(QString::fromLatin1(spelt), Qt::MatchExactly | Qt::MatchCaseSensitive), 0)
             << spelt;
     EXPECT_EQ(GenreName(133).substr(5, 1), "P");
     EXPECT_EQ(GenreName(0), "Blues");
@@ -108,37 +112,37 @@ TEST_F(OptionsTest, TheGenreBoxOffersTheWholeListAlphabetically) {
 }
 
 TEST_F(OptionsTest, SchemeAndOtherOptionsFollowTheirButtons) {
-    OptionsDialog& d = Options();
-    EXPECT_FALSE(d.txtScheme->isEnabled());
-    EXPECT_FALSE(d.txtOpts->isEnabled());
-    d.optCustom->click();
-    EXPECT_TRUE(d.txtScheme->isEnabled());
-    d.optCopyTags->click();
-    EXPECT_FALSE(d.txtScheme->isEnabled());
-    d.optCustom->click();
-    d.optAuto->click();
-    EXPECT_FALSE(d.txtScheme->isEnabled());
-    d.chkOpts->click();
-    EXPECT_TRUE(d.txtOpts->isEnabled());
-    d.chkOpts->click();
-    EXPECT_FALSE(d.txtOpts->isEnabled());
+    const OptionsControls ui(Options());
+    EXPECT_FALSE(ui.txtScheme->isEnabled());
+    EXPECT_FALSE(ui.txtOpts->isEnabled());
+    ui.optCustom->click();
+    EXPECT_TRUE(ui.txtScheme->isEnabled());
+    ui.optCopyTags->click();
+    EXPECT_FALSE(ui.txtScheme->isEnabled());
+    ui.optCustom->click();
+    ui.optAuto->click();
+    EXPECT_FALSE(ui.txtScheme->isEnabled());
+    ui.chkOpts->click();
+    EXPECT_TRUE(ui.txtOpts->isEnabled());
+    ui.chkOpts->click();
+    EXPECT_FALSE(ui.txtOpts->isEnabled());
 }
 
 TEST_F(OptionsTest, RestoredValuesApplyTheEnablingRules) {
     WriteIni(CrLfLines({"[Control Data]", "frmTag.optCustom.Value=True", "frmTag.txtScheme.Value=A - T",
                         "frmTag.chkOpts.Value=2", "frmTag.txtOpts.Value=--nocase"}));
-    OptionsDialog& d = Options();
-    EXPECT_TRUE(d.optCustom->isChecked());
-    EXPECT_TRUE(d.txtScheme->isEnabled());
-    EXPECT_TRUE(d.txtOpts->isEnabled());  // greyed counts as ticked here
+    const OptionsControls ui(Options());
+    EXPECT_TRUE(ui.optCustom->isChecked());
+    EXPECT_TRUE(ui.txtScheme->isEnabled());
+    EXPECT_TRUE(ui.txtOpts->isEnabled());  // greyed counts as ticked here
     EXPECT_EQ(ReadOptions().tagSource, TagSource::Custom);
     EXPECT_EQ(ReadOptions().scheme, "A - T");
 }
 
 TEST_F(OptionsTest, ACustomSchemeMustBeTypedBeforeOk) {
-    OptionsDialog& d = Options();
-    d.optCustom->click();
-    d.cmdOK->click();
+    const OptionsControls ui(Options());
+    ui.optCustom->click();
+    ui.cmdOK->click();
     ASSERT_EQ(DialogSeams::Messages().size(), 1u);
     EXPECT_EQ(DialogSeams::Messages()[0].text,
               "Please enter your custom filename scheme or select auto-detect");
@@ -146,8 +150,8 @@ TEST_F(OptionsTest, ACustomSchemeMustBeTypedBeforeOk) {
     EXPECT_TRUE(OptionsLoaded());
     EXPECT_EQ(Ini(), "");
 
-    d.txtScheme->setText(QStringLiteral("  "));  // blanks pass the check
-    d.cmdOK->click();
+    ui.txtScheme->setText(QStringLiteral("  "));  // blanks pass the check
+    ui.cmdOK->click();
     EXPECT_FALSE(OptionsLoaded());
     EXPECT_NE(Ini().find("frmTag.optCustom.Value=True\r\n"), std::string::npos);
     EXPECT_EQ(main.focusRequests, 1);
@@ -158,27 +162,28 @@ TEST_F(OptionsTest, ACustomSchemeMustBeTypedBeforeOk) {
 // the focus.
 TEST_F(OptionsTest, ATypedGenreStaysAsTyped) {
     OptionsDialog& d = Options();
+    const OptionsControls ui(d);
     d.show();
     d.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
     for (const char* typed : {"Electro", "Death", "jazz", "Jazz"}) {
-        d.cmbGenre->setFocus();
-        d.cmbGenre->clearEditText();
-        QTest::keyClicks(d.cmbGenre->lineEdit(), QString::fromLatin1(typed));
-        EXPECT_EQ(ToAnsi(d.cmbGenre->currentText()), typed);
-        d.txtComment->setFocus();
-        EXPECT_EQ(ToAnsi(d.cmbGenre->currentText()), typed);
+        ui.cmbGenre->setFocus();
+        ui.cmbGenre->clearEditText();
+        QTest::keyClicks(ui.cmbGenre->lineEdit(), QString::fromLatin1(typed));
+        EXPECT_EQ(ToAnsi(ui.cmbGenre->currentText()), typed);
+        ui.txtComment->setFocus();
+        EXPECT_EQ(ToAnsi(ui.cmbGenre->currentText()), typed);
     }
 }
 
 TEST_F(OptionsTest, AStoredSchemeStaysWhenAutoIsChosen) {
-    OptionsDialog& d = Options();
-    d.optCustom->click();
-    d.txtScheme->setText(QStringLiteral("N. T"));
-    d.optAuto->click();
-    d.cmdOK->click();
+    const OptionsControls ui(Options());
+    ui.optCustom->click();
+    ui.txtScheme->setText(QStringLiteral("N. T"));
+    ui.optAuto->click();
+    ui.cmdOK->click();
     EXPECT_TRUE(DialogSeams::Messages().empty());
-    OptionsDialog& again = Reloaded();
+    const OptionsControls again(Reloaded());
     EXPECT_TRUE(again.optAuto->isChecked());
     EXPECT_EQ(again.txtScheme->text(), QStringLiteral("N. T"));
     EXPECT_FALSE(again.txtScheme->isEnabled());
@@ -188,7 +193,7 @@ TEST_F(OptionsTest, StartupDefaultsLastUntilACancel) {
     ApplyStartupDefaults();
     EXPECT_TRUE(ReadOptions().pipeSelected);
     EXPECT_EQ(ReadOptions().tagSource, TagSource::Auto);
-    Options().cmdCancel->click();
+    OptionsControls(Options()).cmdCancel->click();
     EXPECT_EQ(main.focusRequests, 1);
     Reloaded();
     const OptionsValues v = ReadOptions();
@@ -206,21 +211,21 @@ TEST_F(OptionsTest, StartupDefaultsLastUntilACancel) {
 // "Files at a time:" sits under the two check boxes of the General frame,
 // which grows by its row; the frames below move down by as much.
 TEST_F(OptionsTest, FilesAtATimeOffersOneToSixtyFourUnderTheCheckBoxes) {
-    OptionsDialog& d = Options();
-    ASSERT_TRUE(d.cmbJobs);
-    auto* general = qobject_cast<QGroupBox*>(d.cmbJobs->parentWidget());
+    const OptionsControls ui(Options());
+    ASSERT_TRUE(ui.cmbJobs);
+    auto* general = qobject_cast<QGroupBox*>(ui.cmbJobs->parentWidget());
     ASSERT_TRUE(general);
     EXPECT_EQ(general->title(), QStringLiteral("General"));
-    EXPECT_EQ(d.cmbJobs->geometry(), QRect(100, 56, 49, 21));
-    EXPECT_GT(d.cmbJobs->geometry().top(), d.chkIdle->geometry().bottom());
-    EXPECT_GE(general->geometry().bottom(), general->mapToParent(d.cmbJobs->geometry().bottomLeft()).y());
-    EXPECT_LT(general->geometry().bottom(), d.optPipe->parentWidget()->geometry().top());
-    EXPECT_EQ(d.optPipe->parentWidget()->geometry().top(), 94);
-    EXPECT_FALSE(d.cmbJobs->isEditable());
-    ASSERT_EQ(d.cmbJobs->count(), 64);
-    EXPECT_EQ(d.cmbJobs->itemText(0), QStringLiteral("1"));
-    EXPECT_EQ(d.cmbJobs->itemText(63), QStringLiteral("64"));
-    EXPECT_EQ(ToAnsi(d.cmbJobs->currentText()), Cores());
+    EXPECT_EQ(ui.cmbJobs->geometry(), QRect(100, 56, 49, 21));
+    EXPECT_GT(ui.cmbJobs->geometry().top(), ui.chkIdle->geometry().bottom());
+    EXPECT_GE(general->geometry().bottom(), general->mapToParent(ui.cmbJobs->geometry().bottomLeft()).y());
+    EXPECT_LT(general->geometry().bottom(), ui.optPipe->parentWidget()->geometry().top());
+    EXPECT_EQ(ui.optPipe->parentWidget()->geometry().top(), 94);
+    EXPECT_FALSE(ui.cmbJobs->isEditable());
+    ASSERT_EQ(ui.cmbJobs->count(), 64);
+    EXPECT_EQ(ui.cmbJobs->itemText(0), QStringLiteral("1"));
+    EXPECT_EQ(ui.cmbJobs->itemText(63), QStringLiteral("64"));
+    EXPECT_EQ(ToAnsi(ui.cmbJobs->currentText()), Cores());
     EXPECT_EQ(ReadOptions().filesAtATime, std::stoi(Cores()));
     bool captioned = false;
     for (auto* label : general->findChildren<QLabel*>()) {
@@ -233,15 +238,15 @@ TEST_F(OptionsTest, FilesAtATimeOffersOneToSixtyFourUnderTheCheckBoxes) {
 // Saved and restored under a key of its own; a stored number the list does
 // not hold leaves the default.
 TEST_F(OptionsTest, FilesAtATimeIsSavedAndRestored) {
-    Options().cmbJobs->setCurrentText(QStringLiteral("7"));
-    Options().cmdOK->click();
+    OptionsControls(Options()).cmbJobs->setCurrentText(QStringLiteral("7"));
+    OptionsControls(Options()).cmdOK->click();
     EXPECT_NE(Ini().find("frmTag.cmbJobs.Value=7\r\n"), std::string::npos) << Ini();
-    EXPECT_EQ(Reloaded().cmbJobs->currentText(), QStringLiteral("7"));
+    EXPECT_EQ(OptionsControls(Reloaded()).cmbJobs->currentText(), QStringLiteral("7"));
     EXPECT_EQ(ReadOptions().filesAtATime, 7);
     for (const char* stored : {"65", "0", "two"}) {
         UnloadOptions();
         WriteIni(CrLfLines({"[Control Data]", std::string("frmTag.cmbJobs.Value=") + stored}));
-        EXPECT_EQ(ToAnsi(Reloaded().cmbJobs->currentText()), Cores()) << stored;
+        EXPECT_EQ(ToAnsi(OptionsControls(Reloaded()).cmbJobs->currentText()), Cores()) << stored;
     }
 }
 
@@ -256,12 +261,13 @@ TEST_F(OptionsTest, StartupDefaultsKeepAStoredChoice) {
 
 TEST_F(OptionsTest, OkSavesEveryControlAndTheNextReadSeesIt) {
     OptionsDialog& d = Options();
-    d.chkClose->click();
-    d.optInter->click();
-    d.optAuto->click();
-    d.txtArtist->setText(QStringLiteral("Artist"));
-    d.cmbGenre->setEditText(QStringLiteral("My Own Genre"));
-    d.cmdOK->click();
+    const OptionsControls ui(d);
+    ui.chkClose->click();
+    ui.optInter->click();
+    ui.optAuto->click();
+    ui.txtArtist->setText(QStringLiteral("Artist"));
+    ui.cmbGenre->setEditText(QStringLiteral("My Own Genre"));
+    ui.cmdOK->click();
     EXPECT_EQ(Ini(), CrLfLines({"[Form Data]",
                                 "frmTag.Left=" + std::to_string(d.frameGeometry().x() * 15),
                                 "frmTag.Top=" + std::to_string(d.frameGeometry().y() * 15),
@@ -295,46 +301,46 @@ TEST_F(OptionsTest, OkSavesEveryControlAndTheNextReadSeesIt) {
 }
 
 TEST_F(OptionsTest, CancelAndTheCloseBoxForgetTheEdits) {
-    Options().txtAlbum->setText(QStringLiteral("Lost"));
+    OptionsControls(Options()).txtAlbum->setText(QStringLiteral("Lost"));
     Options().show();
     QTest::keyClick(&Options(), Qt::Key_Escape);
     EXPECT_EQ(main.focusRequests, 1);
-    Reloaded().txtAlbum->setText(QStringLiteral("Lost too"));
+    OptionsControls(Reloaded()).txtAlbum->setText(QStringLiteral("Lost too"));
     Options().show();
     Options().close();
     EXPECT_EQ(main.focusRequests, 1);  // the close box leaves the focus alone
-    EXPECT_EQ(Reloaded().txtAlbum->text(), QString());
+    EXPECT_EQ(OptionsControls(Reloaded()).txtAlbum->text(), QString());
     EXPECT_EQ(Ini(), "");
 }
 
 TEST_F(OptionsTest, ClearEmptiesOnlyTheTagFields) {
-    OptionsDialog& d = Options();
-    d.optCustom->click();
-    d.txtScheme->setText(QStringLiteral("A - T"));
-    d.chkOpts->click();
-    d.txtOpts->setText(QStringLiteral("-x"));
-    for (QLineEdit* field : {d.txtArtist, d.txtAlbum, d.txtYear, d.txtComment})
+    const OptionsControls ui(Options());
+    ui.optCustom->click();
+    ui.txtScheme->setText(QStringLiteral("A - T"));
+    ui.chkOpts->click();
+    ui.txtOpts->setText(QStringLiteral("-x"));
+    for (QLineEdit* field : {ui.txtArtist, ui.txtAlbum, ui.txtYear, ui.txtComment})
         field->setText(QStringLiteral("v"));
-    d.cmbGenre->setEditText(QStringLiteral("Jazz"));
-    d.cmdClear->click();
-    for (QLineEdit* field : {d.txtArtist, d.txtAlbum, d.txtYear, d.txtComment})
+    ui.cmbGenre->setEditText(QStringLiteral("Jazz"));
+    ui.cmdClear->click();
+    for (QLineEdit* field : {ui.txtArtist, ui.txtAlbum, ui.txtYear, ui.txtComment})
         EXPECT_TRUE(field->text().isEmpty());
-    EXPECT_TRUE(d.cmbGenre->currentText().isEmpty());
-    EXPECT_EQ(d.txtScheme->text(), QStringLiteral("A - T"));
-    EXPECT_EQ(d.txtOpts->text(), QStringLiteral("-x"));
-    EXPECT_TRUE(d.optCustom->isChecked());
-    EXPECT_TRUE(d.chkOpts->isChecked());
+    EXPECT_TRUE(ui.cmbGenre->currentText().isEmpty());
+    EXPECT_EQ(ui.txtScheme->text(), QStringLiteral("A - T"));
+    EXPECT_EQ(ui.txtOpts->text(), QStringLiteral("-x"));
+    EXPECT_TRUE(ui.optCustom->isChecked());
+    EXPECT_TRUE(ui.chkOpts->isChecked());
 }
 
 TEST_F(OptionsTest, IdleIsGreyedButKeptOnTheWindows95Family) {
     WriteIni(CrLfLines({"[Control Data]", "frmTag.chkIdle.Value=1"}));
     platform.version = {true, kPlatformWin32Windows, 4, 10};
-    OptionsDialog& d = Options();
-    EXPECT_FALSE(d.chkIdle->isEnabled());
+    const OptionsControls ui(Options());
+    EXPECT_FALSE(ui.chkIdle->isEnabled());
     EXPECT_TRUE(ReadOptions().idle);
     UnloadOptions();
     platform.version = {true, kPlatformWin32NT, 5, 1};
-    EXPECT_TRUE(Reloaded().chkIdle->isEnabled());
+    EXPECT_TRUE(OptionsControls(Reloaded()).chkIdle->isEnabled());
 }
 
 TEST_F(OptionsTest, GoWritesTrimmedTagFieldsBack) {
@@ -350,9 +356,11 @@ TEST_F(OptionsTest, GoWritesTrimmedTagFieldsBack) {
 }
 
 TEST_F(OptionsTest, TagHelpWritesTheTaggerScriptAndKeepsTheDialogOpen) {
-    Options().cmdTagHelp->click();
+    OptionsControls(Options()).cmdTagHelp->click();
     EXPECT_EQ(app.Read("tmp/help.bat"), "@echo off\r\n\"tag.exe\" --help | more\r\npause\r\n");
-    ASSERT_EQ(platform.started.size(), 1u);
+    ASSERT_EQ(main.starts.started.size(), 1u);
+    EXPECT_EQ(main.starts.started[0].scriptPath, platform.tempFolder + "help.bat");
+    EXPECT_TRUE(main.starts.started[0].console);
     EXPECT_TRUE(OptionsLoaded());
 }
 

@@ -71,6 +71,7 @@ TEST_F(DataFolderTest, SettingsPresetsAndScriptShareOneFolderChosenByTheCopy) {
         placed.installedFolder = c.installed ? app.Windows(std::string(c.copy) + "/bin") : "";
         placed.executableFolderWritable = c.writable;
         SetCurrentPlatform(&placed);
+        starts.started.clear();
         DialogSeams::Reset();
         DialogSeams::SetAnswersOnly(true);
 
@@ -84,8 +85,8 @@ TEST_F(DataFolderTest, SettingsPresetsAndScriptShareOneFolderChosenByTheCopy) {
         EXPECT_NE(app.Read(data + "/Cadenzor.ini").find("frmMain.cmblame.Value=-V2\r\n"), std::string::npos);
         for (const char* name : {"Presets", "go.bat", "Cadenzor.ini"})
             EXPECT_FALSE(std::filesystem::exists(app.Posix(other + "/" + name))) << name;
-        ASSERT_EQ(placed.started.size(), 1u);
-        EXPECT_EQ(placed.started[0].path, app.Windows(data + "/go.bat"));
+        ASSERT_EQ(starts.started.size(), 1u);
+        EXPECT_EQ(starts.started[0].scriptPath, app.Windows(data + "/go.bat"));
         EXPECT_TRUE(DialogSeams::Messages().empty());
         // One decision for the whole run.
         EXPECT_LE(placed.writeChecks, 1);

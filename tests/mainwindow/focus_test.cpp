@@ -71,10 +71,10 @@ TEST_F(FocusTest, NEncodeStartsOnlyWhenTheUserMovesToItsBox) {
         {Qt::ActiveWindowFocusReason, false}, {Qt::OtherFocusReason, false}, {Qt::PopupFocusReason, false},
     };
     for (const Case& c : cases) {
-        platform.started.clear();
+        starts.started.clear();
         QFocusEvent focus(QEvent::FocusIn, c.reason);
         QApplication::sendEvent(box, &focus);
-        EXPECT_EQ(platform.started.size(), c.starts ? 1u : 0u) << c.reason;
+        EXPECT_EQ(starts.started.size(), c.starts ? 1u : 0u) << c.reason;
     }
 
     // With the focus in the box, NEncode's own window comes and goes: the
@@ -82,16 +82,16 @@ TEST_F(FocusTest, NEncodeStartsOnlyWhenTheUserMovesToItsBox) {
     // NEncode does not start again.
     Activate(*window);
     Find<QCheckBox>("chkDel")->setFocus();
-    platform.started.clear();
+    starts.started.clear();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_EQ(FocusName(), "cmbnencode");
-    EXPECT_EQ(platform.started.size(), 1u);
+    EXPECT_EQ(starts.started.size(), 1u);
     QWidget other;
     other.show();
     Activate(other);
     Activate(*window);
     EXPECT_EQ(FocusName(), "cmbnencode");
-    EXPECT_EQ(platform.started.size(), 1u);
+    EXPECT_EQ(starts.started.size(), 1u);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "dialogs/options_controls.h"
 #include "dialogs/options_dialog.h"
 #include "main_window_fixture.h"
 
@@ -49,7 +50,7 @@ protected:
         EXPECT_EQ(DialogSeams::Messages()[0].text, message);
         EXPECT_EQ(DialogSeams::Messages()[0].icon, icon);
         EXPECT_FALSE(std::filesystem::exists(app.Posix("go.bat")));
-        EXPECT_TRUE(platform.started.empty());
+        EXPECT_TRUE(starts.started.empty());
     }
 };
 
@@ -75,10 +76,10 @@ TEST_F(GoTest, JobFromTheControlsIsWrittenAndStarted) {
     }
     expected += "pause\r\n\r\n";
     EXPECT_EQ(app.Read("go.bat"), expected);
-    ASSERT_EQ(platform.started.size(), 1u);
-    EXPECT_EQ(platform.started[0].path, app.Windows("go.bat"));
-    EXPECT_FALSE(platform.started[0].hidden);
-    EXPECT_FALSE(platform.started[0].idle);
+    ASSERT_EQ(starts.started.size(), 1u);
+    EXPECT_EQ(starts.started[0].scriptPath, app.Windows("go.bat"));
+    EXPECT_TRUE(starts.started[0].console);
+    EXPECT_FALSE(starts.started[0].idle);
     EXPECT_TRUE(DialogSeams::Messages().empty());
 }
 
@@ -88,10 +89,10 @@ TEST_F(GoTest, TheScriptRunsAsManyFilesAtATimeAsOptionsSays) {
     Start();
     SelectCodec("LAME");
     AddThroughDialog({"a.wav", "b.wav"});
-    Options().cmbJobs->setCurrentText(QStringLiteral("3"));
+    OptionsControls(Options()).cmbJobs->setCurrentText(QStringLiteral("3"));
     ClickGo();
-    ASSERT_EQ(platform.started.size(), 1u);
-    EXPECT_EQ(platform.started[0].filesAtATime, 3);
+    ASSERT_EQ(starts.started.size(), 1u);
+    EXPECT_EQ(starts.started[0].filesAtATime, 3);
 }
 
 TEST_F(GoTest, EmptyListIsRefusedButTheOutputFolderIsMade) {
@@ -112,12 +113,12 @@ TEST_F(GoTest, EarlierScriptStaysWhenAJobIsRefused) {
     ASSERT_EQ(DialogSeams::Messages().size(), 1u);
     EXPECT_EQ(DialogSeams::Messages()[0].text, "Sorry, but a decoder can't process wave files.");
     EXPECT_EQ(app.Read("go.bat"), "old");
-    EXPECT_TRUE(platform.started.empty());
+    EXPECT_TRUE(starts.started.empty());
 }
 
 TEST_F(GoTest, IntermediateWavThatExistsRefusesTheJob) {
     Start();
-    Options().optInter->setChecked(true);
+    OptionsControls(Options()).optInter->setChecked(true);
     SelectCodec("LAME");
     AddThroughDialog({"song.flac"});
     app.Write("music/song.wav", "precious");
@@ -126,7 +127,7 @@ TEST_F(GoTest, IntermediateWavThatExistsRefusesTheJob) {
     EXPECT_NE(DialogSeams::Messages()[0].text.find(app.Windows("music") + "\\song.wav"), std::string::npos);
     EXPECT_EQ(DialogSeams::Messages()[0].icon, MessageIcon::Warning);
     EXPECT_FALSE(std::filesystem::exists(app.Posix("go.bat")));
-    EXPECT_TRUE(platform.started.empty());
+    EXPECT_TRUE(starts.started.empty());
     EXPECT_EQ(app.Read("music/song.wav"), "precious");
 
     // Without the file in the way the same job runs.
@@ -135,7 +136,7 @@ TEST_F(GoTest, IntermediateWavThatExistsRefusesTheJob) {
     DialogSeams::SetAnswersOnly(true);
     ClickGo();
     EXPECT_TRUE(DialogSeams::Messages().empty());
-    EXPECT_EQ(platform.started.size(), 1u);
+    EXPECT_EQ(starts.started.size(), 1u);
 }
 
 TEST_F(GoTest, ScriptThatCannotBeWrittenIsReportedAndNotStarted) {
@@ -147,7 +148,7 @@ TEST_F(GoTest, ScriptThatCannotBeWrittenIsReportedAndNotStarted) {
     ASSERT_EQ(DialogSeams::Messages().size(), 1u);
     EXPECT_EQ(DialogSeams::Messages()[0].icon, MessageIcon::Warning);
     EXPECT_NE(DialogSeams::Messages()[0].text.find("go.bat"), std::string::npos);
-    EXPECT_TRUE(platform.started.empty());
+    EXPECT_TRUE(starts.started.empty());
 }
 
 TEST_F(GoTest, ListFileThatCannotBeWrittenStopsTheTagger) {
@@ -159,7 +160,7 @@ TEST_F(GoTest, ListFileThatCannotBeWrittenStopsTheTagger) {
     ASSERT_EQ(DialogSeams::Messages().size(), 1u);
     EXPECT_NE(DialogSeams::Messages()[0].text.find("Filelist.txt"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(app.Posix("go.bat")));
-    EXPECT_TRUE(platform.started.empty());
+    EXPECT_TRUE(starts.started.empty());
 }
 
 // Not in the current folder instead, which may be anybody's.
@@ -182,17 +183,17 @@ TEST_F(GoTest, TaggerWritesItsListFileFirst) {
     EXPECT_EQ(app.Read(Tmp() + "/Filelist.txt"), "\"" + music + "a.mp3\"\r\n\"" + music + "b.mp3\"\r\n\r\n");
     EXPECT_EQ(app.Read("go.bat"),
               Header("Tag") + "\"tag.exe\" @\"" + app.Windows(Tmp()) + "\\Filelist.txt\"\r\npause\r\n\r\n");
-    EXPECT_EQ(platform.started.size(), 1u);
+    EXPECT_EQ(starts.started.size(), 1u);
 }
 
 TEST_F(GoTest, QuickTimeRunsHiddenAndAFailedStartIsReported) {
     Start();
     SelectCodec("QuickTime");
     AddThroughDialog({"a.wav"});
-    platform.startSucceeds = false;
+    starts.succeeds = false;
     ClickGo();
-    ASSERT_EQ(platform.started.size(), 1u);
-    EXPECT_TRUE(platform.started[0].hidden);
+    ASSERT_EQ(starts.started.size(), 1u);
+    EXPECT_FALSE(starts.started[0].console);
     EXPECT_TRUE(std::filesystem::exists(app.Posix("go.bat")));
     ASSERT_EQ(DialogSeams::Messages().size(), 1u);
     EXPECT_EQ(DialogSeams::Messages()[0].text,
@@ -202,26 +203,26 @@ TEST_F(GoTest, QuickTimeRunsHiddenAndAFailedStartIsReported) {
 TEST_F(GoTest, TickedAddTagsTrimsTheTagFieldsEvenForARefusedJob) {
     Start();
     SelectCodec("LAME");
-    Options().txtArtist->setText(QStringLiteral("  J. S. Bach \r\n"));
-    Options().txtYear->setText(QStringLiteral(" 1723"));
+    OptionsControls(Options()).txtArtist->setText(QStringLiteral("  J. S. Bach \r\n"));
+    OptionsControls(Options()).txtYear->setText(QStringLiteral(" 1723"));
     Find<QCheckBox>("chkTag")->setChecked(true);
     ClickGo();  // nothing listed: refused after the fields are trimmed
-    EXPECT_EQ(Options().txtArtist->text(), QStringLiteral("J. S. Bach"));
-    EXPECT_EQ(Options().txtYear->text(), QStringLiteral("1723"));
+    EXPECT_EQ(OptionsControls(Options()).txtArtist->text(), QStringLiteral("J. S. Bach"));
+    EXPECT_EQ(OptionsControls(Options()).txtYear->text(), QStringLiteral("1723"));
 
     Find<QCheckBox>("chkTag")->setChecked(false);
-    Options().txtArtist->setText(QStringLiteral(" kept "));
+    OptionsControls(Options()).txtArtist->setText(QStringLiteral(" kept "));
     ClickGo();
-    EXPECT_EQ(Options().txtArtist->text(), QStringLiteral(" kept "));
+    EXPECT_EQ(OptionsControls(Options()).txtArtist->text(), QStringLiteral(" kept "));
 }
 
 TEST_F(GoTest, HelpAndNEncodeWriteTheHelpScriptAndStartIt) {
     Start();
     SelectCodec("LAME");
     Find<QPushButton>("cmdHelp")->click();
-    ASSERT_EQ(platform.started.size(), 1u);
-    EXPECT_EQ(platform.started[0].path, app.Windows(Tmp()) + "\\help.bat");
-    EXPECT_FALSE(platform.started[0].hidden);
+    ASSERT_EQ(starts.started.size(), 1u);
+    EXPECT_EQ(starts.started[0].scriptPath, app.Windows(Tmp()) + "\\help.bat");
+    EXPECT_TRUE(starts.started[0].console);
     EXPECT_NE(app.Read(Tmp() + "/help.bat").find("\"lame.exe\" -? | more"), std::string::npos);
 
     // NEncode takes its settings in its own window, started when its box
@@ -229,8 +230,8 @@ TEST_F(GoTest, HelpAndNEncodeWriteTheHelpScriptAndStartIt) {
     SelectCodec("NEncode");
     QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
     QApplication::sendEvent(Box("cmbnencode"), &focus);
-    ASSERT_EQ(platform.started.size(), 2u);
-    EXPECT_TRUE(platform.started[1].hidden);
+    ASSERT_EQ(starts.started.size(), 2u);
+    EXPECT_FALSE(starts.started[1].console);
     EXPECT_NE(app.Read(Tmp() + "/help.bat").find("\"nencode.exe\""), std::string::npos);
 }
 

@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <filesystem>
 
+#include "dialogs/options_controls.h"
 #include "dialogs/options_dialog.h"
 #include "running_platform.h"
 
@@ -88,7 +89,7 @@ TEST_F(JobSafetyTest, TwoSourcesWritingOneOutputAreRefused) {
     app.Write("music/take.wav", SilentWav());
     Encode("flac -s", "-o ", "music/take.flac");
     Start();
-    Options().optInter->setChecked(true);
+    OptionsControls(Options()).optInter->setChecked(true);
     SelectCodec("LAME");
     Box("cmblame")->setEditText(QStringLiteral("--silent"));
     Find<QCheckBox>("chkDel")->setChecked(true);

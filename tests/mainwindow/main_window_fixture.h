@@ -23,22 +23,14 @@
 #include "platform/posix/posix_platform.h"
 #include "platform/qt/ansi_text.h"
 #include "platform/qt/dialog_seams.h"
+#include "platform/script_recorder.h"
 #include "platform/temp_folder.h"
 
 namespace cadenzor::testing {
 
-struct StartedScript {
-    std::string path;
-    bool idle;
-    bool hidden;
-    int filesAtATime = 0;
-};
-
 class TestPlatform : public PosixPlatform {
 public:
     std::string appFolder;
-    std::vector<StartedScript> started;
-    bool startSucceeds = true;
 
     std::optional<std::string> tempPath;  // the real one when unset
 
@@ -46,14 +38,6 @@ public:
     std::string GetTempPath() override { return tempPath ? *tempPath : PosixPlatform::GetTempPath(); }
     // Every tool offered on a first start, whatever this machine has installed.
     bool ProgramInstalled(const std::string&) override { return true; }
-    bool StartScript(const std::string& scriptPath, bool idle, int filesAtATime) override {
-        started.push_back({scriptPath, idle, false, filesAtATime});
-        return startSucceeds;
-    }
-    bool StartHidden(const std::string& scriptPath) override {
-        started.push_back({scriptPath, false, true});
-        return startSucceeds;
-    }
 };
 
 inline void EnsureApplication() {
@@ -85,7 +69,7 @@ protected:
 
     // The form loads and is shown, as at program start.
     frmMain& Start() {
-        window = std::make_unique<frmMain>();
+        window = std::make_unique<frmMain>(windowStarter);
         window->Load();
         window->show();
         QApplication::processEvents();
@@ -123,6 +107,8 @@ protected:
 
     TempFolder app;
     TestPlatform platform;
+    ScriptRecorder starts;
+    ScriptStarter* windowStarter = &starts;  // what the window starts its scripts with
     std::unique_ptr<frmMain> window;
 };
 

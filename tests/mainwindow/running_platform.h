@@ -1,6 +1,6 @@
 #pragma once
 
-// A platform that runs go.bat to its end with cadenzor-cmd (in place of a
+// A starter that runs go.bat to its end with cadenzor-cmd (in place of a
 // console window), so that a job started from the window does real work
 // with Debian's back-end programs.
 
@@ -20,16 +20,17 @@ extern char** environ;
 namespace cadenzor::testing {
 
 // Input comes from /dev/null, so that "pause" returns at once.
-class RunningPlatform : public TestPlatform {
+class RunningStarter : public ScriptRecorder {
 public:
     int exitStatus = -1;
-    bool StartScript(const std::string& scriptPath, bool idle, int filesAtATime) override {
-        TestPlatform::StartScript(scriptPath, idle, filesAtATime);
+    bool Start(const ScriptStart& start) override {
+        ScriptRecorder::Start(start);
+        if (!start.console) return true;  // a windowless script is only recorded
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
         std::string interpreter = CADENZOR_CMD_PATH;
-        std::string script = scriptPath;
+        std::string script = start.scriptPath;
         char* argv[] = {interpreter.data(), script.data(), nullptr};
         pid_t pid = 0;
         const bool spawned = posix_spawn(&pid, interpreter.c_str(), &actions, nullptr, argv, environ) == 0;
@@ -71,10 +72,9 @@ class RealJobTest : public MainWindowTest {
 protected:
     void SetUp() override {
         MainWindowTest::SetUp();
-        SetCurrentPlatform(&running);
-        running.appFolder = platform.appFolder;
+        windowStarter = &running;
     }
-    RunningPlatform running;
+    RunningStarter running;
 };
 
 }  // namespace cadenzor::testing

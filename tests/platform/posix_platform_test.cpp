@@ -69,7 +69,7 @@ TEST(PosixPlatform, ExecutableFolderAndVersion) {
 
 // Fake terminal, interpreter and xdg-open programs that record how they
 // were started, on a PATH of their own.
-class ScriptStart : public ::testing::Test {
+class ScriptStarting : public ::testing::Test {
 protected:
     class RecordingPlatform : public PosixPlatform {
     public:
@@ -125,58 +125,58 @@ private:
     std::string savedPath_;
 };
 
-TEST_F(ScriptStart, NormalPriorityScriptRunsInATerminal) {
-    EXPECT_TRUE(platform.StartScript(temp.Windows("my go.bat"), false, 0));
+TEST_F(ScriptStarting, NormalPriorityScriptRunsInATerminal) {
+    EXPECT_TRUE(platform.Start({.scriptPath = temp.Windows("my go.bat")}));
     EXPECT_EQ(WaitFor("terminal"), "-e\n" + platform.interpreter + "\n" + temp.Posix("my go.bat") + "\n");
     EXPECT_EQ(WaitFor("interpreter"), temp.Posix("my go.bat") + "\n" + OwnNice() + "\n");
 }
 
 // A job script's file blocks run as many at a time as Options says.
-TEST_F(ScriptStart, AJobScriptRunsItsFilesSeveralAtATime) {
-    EXPECT_TRUE(platform.StartScript(temp.Windows("my go.bat"), true, 3));
+TEST_F(ScriptStarting, AJobScriptRunsItsFilesSeveralAtATime) {
+    EXPECT_TRUE(platform.Start({.scriptPath = temp.Windows("my go.bat"), .idle = true, .filesAtATime = 3}));
     EXPECT_EQ(WaitFor("terminal"), "-e\n" + temp.Posix("bin/nice") + "\n-n\n19\n" + platform.interpreter +
                                        "\n--jobs\n3\n" + temp.Posix("my go.bat") + "\n");
 }
 
-TEST_F(ScriptStart, IdleScriptRunsTheInterpreterAtNice19) {
-    EXPECT_TRUE(platform.StartScript(temp.Windows("my go.bat"), true, 0));
+TEST_F(ScriptStarting, IdleScriptRunsTheInterpreterAtNice19) {
+    EXPECT_TRUE(platform.Start({.scriptPath = temp.Windows("my go.bat"), .idle = true}));
     EXPECT_EQ(WaitFor("terminal"), "-e\n" + temp.Posix("bin/nice") + "\n-n\n19\n" + platform.interpreter + "\n" +
                                        temp.Posix("my go.bat") + "\n");
     EXPECT_EQ(WaitFor("interpreter"), temp.Posix("my go.bat") + "\n19\n");
 }
 
-TEST_F(ScriptStart, IdleWithoutNiceProgramLowersTheTerminal) {
+TEST_F(ScriptStarting, IdleWithoutNiceProgramLowersTheTerminal) {
     std::filesystem::remove(temp.Posix("bin/nice"));
-    EXPECT_TRUE(platform.StartScript(temp.Windows("my go.bat"), true, 0));
+    EXPECT_TRUE(platform.Start({.scriptPath = temp.Windows("my go.bat"), .idle = true}));
     EXPECT_EQ(WaitFor("terminal"), "-e\n" + platform.interpreter + "\n" + temp.Posix("my go.bat") + "\n");
     EXPECT_EQ(WaitFor("interpreter"), temp.Posix("my go.bat") + "\n19\n");
 }
 
-TEST_F(ScriptStart, HiddenScriptRunsTheInterpreterWithoutTerminal) {
-    EXPECT_TRUE(platform.StartHidden(temp.Windows("my go.bat")));
+TEST_F(ScriptStarting, HiddenScriptRunsTheInterpreterWithoutTerminal) {
+    EXPECT_TRUE(platform.Start({.scriptPath = temp.Windows("my go.bat"), .console = false}));
     EXPECT_EQ(WaitFor("interpreter"), temp.Posix("my go.bat") + "\n" + OwnNice() + "\n");
     EXPECT_FALSE(std::filesystem::exists(temp.Posix("terminal")));
 }
 
-TEST_F(ScriptStart, StartedProgramsAreNotOurChildren) {
-    EXPECT_TRUE(platform.StartHidden(temp.Windows("my go.bat")));
+TEST_F(ScriptStarting, StartedProgramsAreNotOurChildren) {
+    EXPECT_TRUE(platform.Start({.scriptPath = temp.Windows("my go.bat"), .console = false}));
     WaitFor("interpreter");
     errno = 0;
     EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
     EXPECT_EQ(errno, ECHILD);
 }
 
-TEST_F(ScriptStart, FailsWhenNothingCanBeStarted) {
-    EXPECT_FALSE(platform.StartScript("C:\\go.bat", false, 0));
+TEST_F(ScriptStarting, FailsWhenNothingCanBeStarted) {
+    EXPECT_FALSE(platform.Start({.scriptPath = "C:\\go.bat"}));
     platform.interpreter = temp.Posix("app/missing");
-    EXPECT_FALSE(platform.StartScript(temp.Windows("my go.bat"), false, 0));
-    EXPECT_FALSE(platform.StartHidden(temp.Windows("my go.bat")));
+    EXPECT_FALSE(platform.Start({.scriptPath = temp.Windows("my go.bat")}));
+    EXPECT_FALSE(platform.Start({.scriptPath = temp.Windows("my go.bat"), .console = false}));
     platform.interpreter = temp.Posix("app/cadenzor-cmd");
     std::filesystem::remove(temp.Posix("bin/x-terminal-emulator"));
-    EXPECT_FALSE(platform.StartScript(temp.Windows("my go.bat"), false, 0));
+    EXPECT_FALSE(platform.Start({.scriptPath = temp.Windows("my go.bat")}));
 }
 
-TEST_F(ScriptStart, ShellOpenPassesTheTargetAsOneArgument) {
+TEST_F(ScriptStarting, ShellOpenPassesTheTargetAsOneArgument) {
     const std::string target = "mailto:someone@example.org?subject=a b;c";
     EXPECT_TRUE(platform.ShellOpen(target));
     EXPECT_EQ(WaitFor("open"), target + "\n");

@@ -154,19 +154,19 @@ TEST_F(Win32PlatformTest, StartsAScriptWhosePathHasBlanks) {
     for (bool idle : {true, false}) {
         SCOPED_TRACE(idle ? "idle" : "normal");
         DeleteFileA(marker.c_str());
-        ASSERT_TRUE(platform.StartScript(dir + "go.bat", idle, 2));
+        ASSERT_TRUE(platform.Start({.scriptPath = dir + "go.bat", .idle = idle, .filesAtATime = 2}));
         EXPECT_EQ(AwaitFile(marker), std::optional<std::string>("ran\r\n"));
     }
     DeleteFileA(marker.c_str());
-    ASSERT_TRUE(platform.StartHidden(dir + "go.bat"));
+    ASSERT_TRUE(platform.Start({.scriptPath = dir + "go.bat", .console = false}));
     EXPECT_EQ(AwaitFile(marker), std::optional<std::string>("ran\r\n"));
     EXPECT_FALSE(platform.ReadFile(plantedLog).has_value()) << "the planted program ran";
     SetEnvironmentVariableA("ARGLOG_FILE", nullptr);
 }
 
 TEST_F(Win32PlatformTest, ReportsAScriptThatCannotStart) {
-    EXPECT_FALSE(platform.StartScript(folder + "missing.bat", false, 0));
-    EXPECT_FALSE(platform.StartHidden(folder + "missing.bat"));
+    EXPECT_FALSE(platform.Start({.scriptPath = folder + "missing.bat"}));
+    EXPECT_FALSE(platform.Start({.scriptPath = folder + "missing.bat", .console = false}));
 }
 
 }  // namespace

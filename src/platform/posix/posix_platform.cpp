@@ -214,30 +214,25 @@ std::string PosixPlatform::InterpreterPath() {
     return folder.empty() ? std::string() : (folder == "/" ? "" : folder) + "/cadenzor-cmd";
 }
 
-bool PosixPlatform::StartScript(const std::string& scriptPath, bool idle, int filesAtATime) {
-    std::optional<std::string> script = posix::ToPosixPath(scriptPath);
+bool PosixPlatform::Start(const ScriptStart& start) {
+    std::optional<std::string> script = posix::ToPosixPath(start.scriptPath);
     std::optional<std::string> interpreter = posix::FindOnPath(InterpreterPath());
     if (!script || script->empty() || !interpreter) return false;
+    if (!start.console)
+        return posix::StartDetached({*interpreter, *script}, {.lowestPriority = false, .silent = true});
 
     std::vector<std::string> command;
-    std::optional<std::string> nice = idle ? posix::FindOnPath("nice") : std::nullopt;
+    std::optional<std::string> nice = start.idle ? posix::FindOnPath("nice") : std::nullopt;
     // The interpreter itself runs at nice 19, not the terminal that draws
     // its window; only without the nice program does the terminal get it too
     // (and hand it down).
     if (nice) command = {*nice, "-n", "19"};
     command.push_back(*interpreter);
-    if (filesAtATime > 0) command.insert(command.end(), {"--jobs", std::to_string(filesAtATime)});
+    if (start.filesAtATime > 0) command.insert(command.end(), {"--jobs", std::to_string(start.filesAtATime)});
     command.push_back(*script);
 
     std::optional<std::vector<std::string>> argv = posix::TerminalCommand(command);
-    return argv && posix::StartDetached(*argv, {.lowestPriority = idle && !nice, .silent = false});
-}
-
-bool PosixPlatform::StartHidden(const std::string& scriptPath) {
-    std::optional<std::string> script = posix::ToPosixPath(scriptPath);
-    std::optional<std::string> interpreter = posix::FindOnPath(InterpreterPath());
-    if (!script || script->empty() || !interpreter) return false;
-    return posix::StartDetached({*interpreter, *script}, {.lowestPriority = false, .silent = true});
+    return argv && posix::StartDetached(*argv, {.lowestPriority = start.idle && !nice, .silent = false});
 }
 
 }  // namespace cadenzor

@@ -59,11 +59,10 @@ public:
     std::optional<std::string> ResolveTypedFolder(const std::string& folderText) override;
 
     // A terminal window running the interpreter on the script (nice 19 when
-    // idle), with --jobs N for a job script; false when no terminal or no
-    // interpreter can be started.
-    bool StartScript(const std::string& scriptPath, bool idle, int filesAtATime) override;
-    // The interpreter on the script, detached, with no window.
-    bool StartHidden(const std::string& scriptPath) override;
+    // idle), with --jobs N for a job script; without a console, the
+    // interpreter alone, detached. False when no terminal or no interpreter
+    // can be started.
+    bool Start(const ScriptStart& start) override;
 
 protected:
     // The POSIX path of the script interpreter, cadenzor-cmd, which is built

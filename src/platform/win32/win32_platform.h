@@ -41,8 +41,7 @@ public:
 
     // Windows' own cmd runs the job one file after another: filesAtATime
     // is not used.
-    bool StartScript(const std::string& scriptPath, bool idle, int filesAtATime) override;
-    bool StartHidden(const std::string& scriptPath) override;
+    bool Start(const ScriptStart& start) override;
 };
 
 }  // namespace cadenzor

@@ -31,11 +31,11 @@ bool StartWithWindow(const std::string& scriptPath, DWORD creationFlags, WORD sh
 
 }  // namespace
 
-bool Win32Platform::StartScript(const std::string& scriptPath, bool idle, int) {
-    return StartWithWindow(scriptPath, idle ? IDLE_PRIORITY_CLASS : NORMAL_PRIORITY_CLASS, SW_SHOW);
+bool Win32Platform::Start(const ScriptStart& start) {
+    if (!start.console) return StartWithWindow(start.scriptPath, 0, SW_HIDE);
+    return StartWithWindow(start.scriptPath, start.idle ? IDLE_PRIORITY_CLASS : NORMAL_PRIORITY_CLASS,
+                           SW_SHOW);
 }
-
-bool Win32Platform::StartHidden(const std::string& scriptPath) { return StartWithWindow(scriptPath, 0, SW_HIDE); }
 
 VersionInfo Win32Platform::GetVersion() {
     OSVERSIONINFOA info{};
