@@ -1,20 +1,37 @@
 #include "mainwindow/options_box.h"
 
 #include <QAbstractItemView>
+#include <QCompleter>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QPointer>
 #include <QStyledItemDelegate>
 #include <algorithm>
 
 namespace cadenzor {
+namespace {
+
+QCompleter* StandInCompleter() {
+    static QPointer<QCompleter> standIn;
+    if (!standIn) standIn = new QCompleter(QCoreApplication::instance());
+    return standIn;
+}
+
+}  // namespace
 
 OptionsBox::OptionsBox(QWidget* parent) : QComboBox(parent) {
     // A line edit of its own makes the box editable without building its
     // drop-down list, which setEditable does at once; 34 boxes at start-up
     // make that noticeable. The list gets its editable look when first shown.
-    setLineEdit(new QLineEdit(this));
     // The text is the options line as typed: no completion from the presets,
     // which would turn "-V" into a preset or count Enter as a pick.
+    // setLineEdit builds a completer for an editor that has none, which costs
+    // more than the rest of the box; one shared stand-in, taken off again at
+    // once, spares every box that.
+    auto* editor = new QLineEdit(this);
+    editor->setCompleter(StandInCompleter());
+    setLineEdit(editor);
     setCompleter(nullptr);
     setFocusPolicy(Qt::WheelFocus);
     setInsertPolicy(QComboBox::NoInsert);
