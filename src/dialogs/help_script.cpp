@@ -71,11 +71,11 @@ std::string TagHelpScript(const std::string& tagPath, const OsFacts& os) {
     return script;
 }
 
-std::string NEncodeScript(const std::string& nencodePath, const std::string& appFolder) {
+std::string ProgramWindowScript(const std::string& programPath, const std::string& appFolder) {
     std::string script = "@echo off";
     AddChangeToFolder(script, appFolder);
     script += kCrLf;
-    script += Quoted(nencodePath);
+    script += Quoted(programPath);
     return script;
 }
 

@@ -28,7 +28,8 @@ std::string_view HelpToolKey(std::string_view codecName);
 std::string CodecHelpScript(std::string_view codecName, const std::string& programPath,
                             const std::string& appFolder, const OsFacts& os);
 std::string TagHelpScript(const std::string& tagPath, const OsFacts& os);
-std::string NEncodeScript(const std::string& nencodePath, const std::string& appFolder);
+// Starts a program with a settings window of its own from the program folder.
+std::string ProgramWindowScript(const std::string& programPath, const std::string& appFolder);
 
 // Where the script goes: in the temporary folder; without one, "\help.bat"
 // at the current drive's root (codec help, NEncode) or "help.bat" in the

@@ -51,9 +51,9 @@ void ShowTagHelp(ScriptStarter& starter) {
     WriteAndStart(platform, starter, script, false);
 }
 
-void StartNEncode(ScriptStarter& starter) {
+void StartProgramWindow(std::string_view toolKey, ScriptStarter& starter) {
     Platform& platform = CurrentPlatform();
-    const std::string script = NEncodeScript(ProgramPath("nencode"), platform.ExecutableFolder());
+    const std::string script = ProgramWindowScript(ProgramPath(toolKey), platform.ExecutableFolder());
     WriteAndStart(platform, starter, script, true);
 }
 

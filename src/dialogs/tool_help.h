@@ -6,6 +6,7 @@
 // for a missing temporary folder, which is reported.
 
 #include <string>
+#include <string_view>
 
 namespace cadenzor {
 
@@ -15,7 +16,8 @@ class ScriptStarter;
 void ShowCodecHelp(const std::string& codecName, ScriptStarter& starter);
 // "Tag.exe help" on the Options dialog.
 void ShowTagHelp(ScriptStarter& starter);
-// The focus arriving in NEncode's options box starts NEncode itself.
-void StartNEncode(ScriptStarter& starter);
+// A program with a settings window of its own (NEncode), started from the
+// program folder when the focus arrives in its options box.
+void StartProgramWindow(std::string_view toolKey, ScriptStarter& starter);
 
 }  // namespace cadenzor

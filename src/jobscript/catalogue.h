@@ -56,6 +56,9 @@ struct ToolEntry {
     bool writesBesideSource;                // decoding to a file, puts the WAV beside its source whatever the folder
     bool taggerSkipsFormatCheck;            // the tagger is told not to check its files for a known format
     bool gainRunsInFolder;                  // a gain tool run inside the input folder on a bare pattern
+    bool opensOnFocus;                      // the user moving the focus to its options box starts the program's
+                                            // own settings window
+    bool widensDropDown;                    // its options box's list widens to the longest preset
 };
 
 // All 36 rows in catalogue order (tab by tab, row by row).

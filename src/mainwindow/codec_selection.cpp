@@ -18,8 +18,11 @@ namespace cadenzor {
 
 OptionsBox* frmMain::OptionsBoxFor(const std::string& codecName) const {
     const ToolEntry* tool = FindByCodecName(codecName);
-    if (!tool) return nullptr;
-    auto found = optionsBoxByName_.find(tool->optionsBox);
+    return tool ? OptionsBoxOf(*tool) : nullptr;
+}
+
+OptionsBox* frmMain::OptionsBoxOf(const ToolEntry& tool) const {
+    auto found = optionsBoxByName_.find(tool.optionsBox);
     return found == optionsBoxByName_.end() ? nullptr : found->second;
 }
 

@@ -19,7 +19,7 @@ void frmMain::OpenLocations() {
 
 void frmMain::OpenAbout() { ShowAboutBox(); }
 void frmMain::OpenCodecHelp() { ShowCodecHelp(SelectedCodecName(), Starter()); }
-void frmMain::OpenNEncode() { StartNEncode(Starter()); }
+void frmMain::OpenProgramWindow(const ToolEntry& tool) { StartProgramWindow(tool.key, Starter()); }
 
 ScriptStarter& frmMain::Starter() { return StarterOrPlatform(starter_); }
 

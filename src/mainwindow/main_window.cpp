@@ -67,9 +67,6 @@ bool MovedThereByUser(const QFocusEvent& focus) {
     return reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
 }
 
-// Names of the boxes whose drop-down list widens to its longest entry.
-constexpr std::string_view kWideDropDownBoxes[] = {"cmblame", "cmbtag"};
-
 }  // namespace
 
 frmMain::frmMain(ScriptStarter* starter, QWidget* parent) : QWidget(parent), starter_(starter) {
@@ -157,11 +154,11 @@ void frmMain::BuildControls() {
     KeepClearOf(*lblDesc2_, *txtPath_);
     chkOntop_->setCheckable(true);
     cmbEnc_->setEditable(false);
-    for (std::string_view name : kWideDropDownBoxes)
-        if (OptionsBox* box = optionsBoxByName_[std::string(name)]) box->SetFitsDropDownWidth(true);
     for (const ToolEntry& tool : Catalogue()) {
+        OptionsBox* box = OptionsBoxOf(tool);
+        if (!box) continue;
+        box->SetFitsDropDownWidth(tool.widensDropDown);
         if (tool.fixedOptionsText.empty()) continue;
-        OptionsBox* box = optionsBoxByName_[std::string(tool.optionsBox)];
         box->setEditText(Text(tool.fixedOptionsText));
         box->lineEdit()->setReadOnly(true);
     }
@@ -190,9 +187,10 @@ void frmMain::ConnectHandlers() {
     connect(cmd_RmvPreset_, &QPushButton::clicked, this, &frmMain::RemovePreset);
     connect(Command1_, &QPushButton::clicked, this, &frmMain::BrowseFolder);
     connect(cmdAbout_, &QPushButton::clicked, this, &frmMain::OpenAbout);
-    for (QObject* watched : {static_cast<QObject*>(txtPath_), static_cast<QObject*>(cmdHelp_),
-                             static_cast<QObject*>(optionsBoxByName_["cmbnencode"])})
-        watched->installEventFilter(this);
+    txtPath_->installEventFilter(this);
+    cmdHelp_->installEventFilter(this);
+    for (const ToolEntry& tool : Catalogue())
+        if (tool.opensOnFocus) OptionsBoxOf(tool)->installEventFilter(this);
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
@@ -205,7 +203,8 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     } else if (watched == cmdHelp_) {
         if (pointed) cmdHelp_->setToolTip(FromAnsi(HelpButtonTooltip(SelectedCodecName())));
     } else if (type == QEvent::FocusIn && MovedThereByUser(*static_cast<QFocusEvent*>(event))) {
-        OpenNEncode();
+        for (const ToolEntry& tool : Catalogue())
+            if (tool.opensOnFocus && OptionsBoxOf(tool) == watched) OpenProgramWindow(tool);
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -65,6 +65,7 @@ public:
 
     // The options box of a codec, or null when the codec has none.
     OptionsBox* OptionsBoxFor(const std::string& codecName) const;
+    OptionsBox* OptionsBoxOf(const ToolEntry& tool) const;
     const std::vector<OptionsBox*>& OptionsBoxes() const { return optionsBoxes_; }
     FileListView* FileList() const { return lvMp3_; }
 
@@ -103,7 +104,8 @@ private:
     void OpenLocations();
     void OpenAbout();
     void OpenCodecHelp();
-    void OpenNEncode();
+    // A tool's own settings window, started when the focus reaches its box.
+    void OpenProgramWindow(const ToolEntry& tool);
     std::string AppFolder() const;
     std::string PresetPathFor(const ToolEntry& tool) const;
     void SavePresets(const ToolEntry& tool, const OptionsBox& box);

@@ -122,12 +122,12 @@ TEST(HelpScript, TaggerHelpHasNoFolderLinesAndPausesOnNt) {
 }
 
 TEST(HelpScript, NEncodeAlwaysChangesToTheProgramFolder) {
-    EXPECT_EQ(NEncodeScript("D:\\NEncode\\NEncode.exe", "E:\\Cad"),
+    EXPECT_EQ(ProgramWindowScript("D:\\NEncode\\NEncode.exe", "E:\\Cad"),
               "@echo off\r\nE:\r\ncd \"E:\\Cad\"\r\n\"D:\\NEncode\\NEncode.exe\"");
 }
 
 TEST(HelpScript, PercentInTheProgramFolderIsDoubled) {
-    EXPECT_EQ(NEncodeScript("D:\\NEncode\\NEncode.exe", "E:\\100%"),
+    EXPECT_EQ(ProgramWindowScript("D:\\NEncode\\NEncode.exe", "E:\\100%"),
               "@echo off\r\nE:\r\ncd \"E:\\100%%\"\r\n\"D:\\NEncode\\NEncode.exe\"");
 }
 
@@ -177,7 +177,7 @@ TEST_F(ToolHelpTest, TaggerHelpAndNEncodeReadTheirPathBoxes) {
     ShowTagHelp(starts);
     // Here, as on every NT-family Windows, the window waits for a key.
     EXPECT_EQ(HelpFile(), "@echo off\r\n\"D:\\t\\tag.exe\" --help | more\r\npause\r\n");
-    StartNEncode(starts);
+    StartProgramWindow("nencode", starts);
     EXPECT_EQ(HelpFile(), "@echo off\r\n" + app.Windows().substr(0, 2) + "\r\ncd \"" + app.Windows() +
                               "\"\r\n\"nencode.exe\"\r\n");
     ASSERT_EQ(starts.started.size(), 2u);
@@ -196,7 +196,7 @@ TEST_F(ToolHelpTest, WithoutATemporaryFolderNothingIsWrittenAndTheUserIsTold) {
     platform.tempFolder = "";
     ShowCodecHelp("LAME", starts);
     ShowTagHelp(starts);
-    StartNEncode(starts);
+    StartProgramWindow("nencode", starts);
     EXPECT_TRUE(starts.started.empty());
     ASSERT_EQ(DialogSeams::Messages().size(), 3u);
     for (const auto& message : DialogSeams::Messages()) {
