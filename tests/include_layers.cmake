@@ -1,16 +1,22 @@
 # Each layer of src/ includes only itself and the layers below it. The base
 # helpers know nothing else of ours; the core and the platform stand side by
 # side on them and know nothing of each other; the platform knows nothing of
-# the settings store or the windows built on it. The widgets know Qt alone.
+# the settings store or the windows built on it. The widgets know Qt alone,
+# the genre list at most the base helpers. The dialogs are opened by the main
+# window and know nothing of it; the small programs know no window.
 # Run as: cmake -DSRC=<src folder> -P include_layers.cmake
 set(layers_above_base jobscript platform settings genres icon widgets cmd tagger dialogs mainwindow)
 set(layers_above_jobscript platform settings cmd dialogs mainwindow)
 set(layers_above_platform jobscript settings cmd dialogs mainwindow)
 set(layers_above_settings cmd dialogs mainwindow)
 set(layers_above_widgets jobscript platform settings genres icon cmd tagger dialogs mainwindow)
+set(layers_above_genres jobscript platform settings icon widgets cmd tagger dialogs mainwindow)
+set(layers_above_dialogs cmd tagger mainwindow)
+set(layers_above_cmd settings genres icon widgets tagger dialogs mainwindow)
+set(layers_above_tagger settings icon widgets cmd dialogs mainwindow)
 
 set(violations "")
-foreach(layer base jobscript platform settings widgets)
+foreach(layer base jobscript platform settings widgets genres dialogs cmd tagger)
   file(GLOB_RECURSE sources "${SRC}/${layer}/*.h" "${SRC}/${layer}/*.cpp")
   foreach(source IN LISTS sources)
     file(STRINGS "${source}" includes REGEX "^#include \"")
