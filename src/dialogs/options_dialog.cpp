@@ -24,6 +24,7 @@
 #include "platform/qt/dialog_seams.h"
 #include "widgets/caption_fit.h"
 #include "widgets/control_look.h"
+#include "widgets/design_frame.h"
 #include "widgets/top_most.h"
 
 namespace cadenzor {
@@ -94,7 +95,7 @@ OptionsDialog::OptionsDialog(QWidget* parent, ScriptStarter* starter) : QDialog(
 QString OptionsDialog::FormName() const { return QStringLiteral("frmTag"); }
 
 void OptionsDialog::BuildGeneral() {
-    general_ = Make<QGroupBox>(this, "Frame1", QStringLiteral("General"));
+    general_ = Make<DesignFrame>(this, "Frame1", QStringLiteral("General"));
     PlaceTwips(general_, 60, 60, 4600, 950 + kJobsRow);
     chkClose_ = Make<QCheckBox>(general_, "chkClose",
                                 QStringLiteral("Close the DOS-window when processing is finished"));
@@ -112,7 +113,7 @@ void OptionsDialog::BuildGeneral() {
 }
 
 void OptionsDialog::BuildTranscoding() {
-    transcoding_ = Make<QGroupBox>(this, "Frame2", QStringLiteral("Transcoding"));
+    transcoding_ = Make<DesignFrame>(this, "Frame2", QStringLiteral("Transcoding"));
     PlaceTwips(transcoding_, 60, 1080 + kJobsRow, 4600, 950);
     optPipe_ = Make<QRadioButton>(transcoding_, "optPipe",
                                   QStringLiteral("On-the-fly transcoding (through a pipe)"));
@@ -130,7 +131,7 @@ QLabel* OptionsDialog::FieldLabel(QGroupBox* frame, const QString& caption, int 
 }
 
 void OptionsDialog::BuildTagger() {
-    tagger_ = Make<QGroupBox>(this, "Frame3", QStringLiteral("Tag.exe"));
+    tagger_ = Make<DesignFrame>(this, "Frame3", QStringLiteral("Tag.exe"));
     PlaceTwips(tagger_, 60, 2120 + kJobsRow, 4600, 3550);
     const QString schemeTip = QString::fromLatin1(kSchemeTip);
 

@@ -5,6 +5,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
+#include <QSet>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -89,6 +91,27 @@ TEST_F(OptionsTest, ControlsCarryTheirCaptionsTipsAndPlaces) {
         for (auto* box : d.findChildren<QGroupBox*>())
             found = found || box->title() == QString::fromLatin1(frame);
         EXPECT_TRUE(found) << frame;
+    }
+}
+
+// Each frame's own drawing (its border and caption, without the controls)
+// is a plain fill where its controls lie: its top line runs through its
+// caption, above the first row, not along that row's top edge.
+TEST_F(OptionsTest, FrameBordersClearTheControlsInside) {
+    OptionsDialog& d = Options();
+    const QList<QGroupBox*> frames = d.findChildren<QGroupBox*>();
+    ASSERT_EQ(frames.size(), 3);
+    for (QGroupBox* frame : frames) {
+        QImage own(frame->size(), QImage::Format_ARGB32);
+        own.fill(Qt::transparent);
+        frame->render(&own, QPoint(), QRegion(), QWidget::RenderFlags());
+        for (QWidget* control : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            const QRect place = control->geometry().intersected(own.rect());
+            QSet<QRgb> colours;
+            for (int y = place.top(); y <= place.bottom(); ++y)
+                for (int x = place.left(); x <= place.right(); ++x) colours.insert(own.pixel(x, y));
+            EXPECT_EQ(colours.size(), 1) << frame->title().toStdString() << ": " << control->objectName().toStdString();
+        }
     }
 }
 
