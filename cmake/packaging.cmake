@@ -60,9 +60,11 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://cadenzor.example.org/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-# The back-end programs the job scripts run, a terminal to run them in and
-# xdg-open for the About box's links.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "lame, flac, vorbis-tools, xterm | x-terminal-emulator, xdg-utils")
+# The back-end programs the job scripts run, a terminal to run them in,
+# xdg-open for the About box's links, and the metric twins of the forms'
+# Windows fonts, which their captions are sized for.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+  "lame, flac, vorbis-tools, xterm | x-terminal-emulator, xdg-utils, fonts-liberation")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS
   "faad, madplay, musepack-tools, mp3gain, speex, twolame, vorbisgain, wavpack")
 include(CPack)
