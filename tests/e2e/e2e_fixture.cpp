@@ -92,16 +92,17 @@ std::string SilentAacFrame() {
 
 std::string WindowsFolder(const fs::path& folder) { return posix::ToWindowsPath(folder.string()) + "\\"; }
 
-void WriteWav(const fs::path& path) {
-    constexpr std::uint32_t kRate = 44100, kFrames = kRate / 2;
+void WriteWav(const fs::path& path, std::uint32_t rate, std::uint16_t channels) {
+    const std::uint32_t frames = rate / 2;
     std::string data;
-    for (std::uint32_t i = 0; i < kFrames; ++i) {
-        const auto sample = static_cast<std::int16_t>(8000 * std::sin(2 * M_PI * 440 * i / kRate));
-        for (int channel = 0; channel < 2; ++channel) data += Le16(static_cast<std::uint16_t>(sample));
+    for (std::uint32_t i = 0; i < frames; ++i) {
+        const auto sample = static_cast<std::int16_t>(8000 * std::sin(2 * M_PI * 440 * i / rate));
+        for (int channel = 0; channel < channels; ++channel) data += Le16(static_cast<std::uint16_t>(sample));
     }
+    const auto frameBytes = static_cast<std::uint16_t>(2 * channels);
     std::ofstream(path, std::ios::binary) << "RIFF" << Le32(36 + static_cast<std::uint32_t>(data.size())) << "WAVE"
-                                          << "fmt " << Le32(16) << Le16(1) << Le16(2) << Le32(kRate)
-                                          << Le32(kRate * 4) << Le16(4) << Le16(16) << "data"
+                                          << "fmt " << Le32(16) << Le16(1) << Le16(channels) << Le32(rate)
+                                          << Le32(rate * frameBytes) << Le16(frameBytes) << Le16(16) << "data"
                                           << Le32(static_cast<std::uint32_t>(data.size())) << data;
 }
 
@@ -112,25 +113,33 @@ void WriteAacSilence(const fs::path& path) {
     for (int i = 0; i < 22; ++i) file << frame;
 }
 
-double WavSeconds(const fs::path& path) {
+WavFacts ReadWavFacts(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);
     std::stringstream content;
     content << file.rdbuf();
     const std::string bytes = content.str();
-    if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0) return -1;
+    WavFacts facts;
+    if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0) return facts;
     std::uint32_t byteRate = 0;
     for (std::size_t at = 12; at + 8 <= bytes.size();) {
         const std::uint32_t size = ReadLe(bytes, at + 4, 4);
-        if (bytes.compare(at, 4, "fmt ") == 0 && at + 16 <= bytes.size()) byteRate = ReadLe(bytes, at + 16, 4);
+        if (bytes.compare(at, 4, "fmt ") == 0 && at + 24 <= bytes.size()) {
+            facts.channels = static_cast<int>(ReadLe(bytes, at + 10, 2));
+            facts.rate = static_cast<int>(ReadLe(bytes, at + 12, 4));
+            byteRate = ReadLe(bytes, at + 16, 4);
+        }
         if (bytes.compare(at, 4, "data") == 0) {
             // A header written to a pipe names no true size; the data runs to the end.
             const std::size_t data = std::min<std::size_t>(size, bytes.size() - at - 8);
-            return byteRate == 0 ? -1 : static_cast<double>(data) / byteRate;
+            if (byteRate != 0) facts.seconds = static_cast<double>(data) / byteRate;
+            return facts;
         }
         at += 8 + size + (size & 1);
     }
-    return -1;
+    return facts;
 }
+
+double WavSeconds(const fs::path& path) { return ReadWavFacts(path).seconds; }
 
 bool Installed(const std::string& program) { return OnPath(program).has_value(); }
 

@@ -3,6 +3,7 @@
 // What the end-to-end tests share: test audio, Windows forms of test
 // folders, and running Debian's programs and cadenzor-cmd.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,15 +15,22 @@ namespace fs = std::filesystem;
 // A folder in the Windows form a job record holds, with its trailing "\".
 std::string WindowsFolder(const fs::path& folder);
 
-// Half a second of a 440 Hz tone, 16-bit stereo at 44.1 kHz.
-void WriteWav(const fs::path& path);
+// Half a second of a 440 Hz tone, 16-bit, by default stereo at 44.1 kHz.
+void WriteWav(const fs::path& path, std::uint32_t rate = 44100, std::uint16_t channels = 2);
 
 // Half a second of silence as an AAC-LC ADTS stream, 44.1 kHz stereo: Debian
 // packages an AAC decoder (faad) but no encoder.
 void WriteAacSilence(const fs::path& path);
 
-// The length in seconds of the audio of a WAV file, from its "fmt " and
-// "data" chunks; negative when the file is no PCM WAV file.
+// What the "fmt " and "data" chunks of a WAV file say; seconds is negative
+// when the file is no PCM WAV file.
+struct WavFacts {
+    int channels = 0;
+    int rate = 0;
+    double seconds = -1;
+};
+WavFacts ReadWavFacts(const fs::path& path);
+// The length in seconds of its audio.
 double WavSeconds(const fs::path& path);
 
 // Whether a program is found on PATH (with or without ".exe").

@@ -204,6 +204,28 @@ TEST_F(JobTest, TranscodesFlacToMp3ThroughAPipe) {
     EXPECT_TRUE(LooksLikeWav(root_ / "check.wav"));
 }
 
+// The pipes into the Ogg Vorbis encoder keep the source's rate and channels:
+// read as headerless 44.1 kHz stereo, a 48 kHz mono source came out at
+// another speed and length.
+TEST_F(JobTest, TranscodingToOggThroughAPipeKeepsRateAndChannels) {
+    REQUIRE_PROGRAMS("lame", "mpcenc", "mpcdec", "oggenc", "oggdec");
+    const std::string tone = (root_ / "tmp" / "mono48.wav").string();
+    WriteWav(tone, 48000, 1);
+    ASSERT_EQ(RunTool({"lame", "--quiet", tone, Music("a.mp3").string()}), 0);
+    ASSERT_EQ(RunTool({"mpcenc", "--silent", tone, Music("b.mpc").string()}), 0);
+    JobRecord record = Record("Ogg Vorbis encoder", "-q 2", {"a.mp3", "b.mpc"}, true);
+    record.transcodeMode = TranscodeMode::Pipe;
+    ASSERT_EQ(RunJob(record), 0);
+    for (const char* name : {"a", "b"}) {
+        const fs::path check = root_ / (std::string(name) + ".wav");
+        ASSERT_EQ(RunTool({"oggdec", "-Q", "-o", check.string(), Out(std::string(name) + ".ogg").string()}), 0);
+        const e2e::WavFacts facts = e2e::ReadWavFacts(check);
+        EXPECT_EQ(facts.rate, 48000) << name;
+        EXPECT_EQ(facts.channels, 1) << name;
+        EXPECT_NEAR(facts.seconds, 0.5, 0.06) << name;
+    }
+}
+
 // In pipe mode the Ogg Vorbis encoder reads FLAC sources itself.
 TEST_F(JobTest, EncodesFlacToOggDirectly) {
     REQUIRE_PROGRAMS("flac", "oggenc", "oggdec");

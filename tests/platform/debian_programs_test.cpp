@@ -51,9 +51,16 @@ TEST(DebianPrograms, RewritesTheArgumentsOfTheProgramFound) {
         {"/usr/bin/oggdec", {"-o", "/m/a.ogg"}, {"-Q", "-o", "-", "/m/a.ogg"}},
         {"/usr/bin/oggdec", {"/m/a.ogg"}, {"/m/a.ogg"}},
         {"/usr/bin/oggdec", {"-Q", "-o", "/o/x.wav", "/m/a.ogg"}, {"-Q", "-o", "/o/x.wav", "/m/a.ogg"}},
-        // mpcdec lacks --silent, --raw and --raw-be; -r is its raw output.
+        // mpcdec lacks --silent, --raw and --raw-be; it writes WAV to a pipe.
         {"/usr/bin/mpcdec", {"--silent", "--raw-be", "/m/a.mpc", "-"}, {"/m/a.mpc", "-"}},
-        {"/usr/bin/mpcdec", {"--silent", "--raw", "/m/a.mpc", "-"}, {"-r", "/m/a.mpc", "-"}},
+        {"/usr/bin/mpcdec", {"--silent", "--raw", "/m/a.mpc", "-"}, {"/m/a.mpc", "-"}},
+        // The pipe into oggenc carries WAV, whose format oggenc reads; lame
+        // decoding to a file, or encoding, keeps its -t.
+        {"/usr/bin/lame", {"--decode", "-t", "--quiet", "/m/a.mp3", "-"}, {"--decode", "--quiet", "/m/a.mp3", "-"}},
+        {"/usr/bin/lame", {"--decode", "-t", "/m/a.mp3", "/o/a.wav"}, {"--decode", "-t", "/m/a.mp3", "/o/a.wav"}},
+        {"/usr/bin/lame", {"-t", "-V2", "-", "/o/a.mp3"}, {"-t", "-V2", "-", "/o/a.mp3"}},
+        {"/usr/bin/oggenc", {"-r", "-q", "2", "-", "-o", "/o/a.ogg"}, {"--ignorelength", "-q", "2", "-", "-o", "/o/a.ogg"}},
+        {"/usr/bin/oggenc", {"-r", "/m/a.raw", "-o", "/o/a.ogg"}, {"-r", "/m/a.raw", "-o", "/o/a.ogg"}},
         {"/usr/bin/mpcdec", {"/m/a.mpc", "/o/a.wav"}, {"/m/a.mpc", "/o/a.wav"}},
         // flac reading a pipe ignores the sizes in the WAV header.
         {"/usr/bin/flac", {"-s", "-o", "/o/a.flac", "-"}, {"--ignore-chunk-sizes", "-s", "-o", "/o/a.flac", "-"}},

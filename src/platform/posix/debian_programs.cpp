@@ -22,6 +22,8 @@ bool ReadsStandardInput(const Arguments& arguments) {
     return std::find(arguments.begin() + 1, arguments.end(), "-") != arguments.end();
 }
 
+bool WritesStandardOutput(const Arguments& arguments) { return arguments.size() > 1 && arguments.back() == "-"; }
+
 void InsertAfterProgram(Arguments& arguments, std::initializer_list<const char*> switches) {
     arguments.insert(arguments.begin() + 1, switches.begin(), switches.end());
 }
@@ -61,16 +63,30 @@ void OggDecoder(Arguments& arguments) {
     if (arguments.size() == 3 && arguments[1] == "-o") arguments = {arguments[0], "-Q", "-o", "-", arguments[2]};
 }
 
+// The pipes into oggenc carry headerless samples ("-r"), which oggenc takes
+// as 44.1 kHz 16-bit stereo whatever they are: a 48 kHz or mono source came
+// out at another speed, and with two channels. So the decoders feeding it
+// (lame --decode -t, mpcdec --raw) write a WAV header instead, and oggenc
+// reads the format from it; its length, on a pipe, is not the true one.
+void OggEncoder(Arguments& arguments) {
+    if (ReadsStandardInput(arguments))
+        std::ranges::replace(arguments, std::string("-r"), std::string("--ignorelength"));
+}
+
+// "-t" (no WAV header) only matters when decoding.
+void LameCodec(Arguments& arguments) {
+    if (WritesStandardOutput(arguments) && std::ranges::find(arguments, "--decode") != arguments.end())
+        std::erase(arguments, std::string("-t"));
+}
+
 // Debian's mpcdec knows none of --silent, --raw and --raw-be: it stops at
 // them, writes nothing and exits 0. Without them it writes a WAV file, which
-// the encoders reading the pipe take (LAME's -t only concerns decoding);
-// --raw goes with oggenc's -r, which must get headerless samples, and that
-// is what mpcdec's -r writes.
+// every encoder reading the pipe takes (LAME's -t only concerns decoding,
+// and oggenc reads WAV as above).
 void MusePackDecoder(Arguments& arguments) {
     std::erase_if(arguments, [](const std::string& argument) {
-        return argument == "--silent" || argument == "--raw-be";
+        return argument == "--silent" || argument == "--raw-be" || argument == "--raw";
     });
-    std::ranges::replace(arguments, std::string("--raw"), std::string("-r"));
 }
 
 // faad writes a WAV header to a pipe whose data length is 0 (lame one of
@@ -82,11 +98,11 @@ void FlacCodec(Arguments& arguments) {
 // clang-format off
 constexpr DebianProgram kPrograms[] = {
     {"faad.exe",       "faad"},
-    {"lame.exe",       "lame"},
+    {"lame.exe",       "lame",         LameCodec},
     {"madplay.exe",    "madplay"},
     {"mppenc.exe",     "mpcenc"},
     {"mppdec.exe",     "mpcdec",       MusePackDecoder},
-    {"oggenc.exe",     "oggenc"},
+    {"oggenc.exe",     "oggenc",       OggEncoder},
     {"oggdec.exe",     "oggdec",       OggDecoder},
     {"speexenc.exe",   "speexenc"},
     {"speexdec.exe",   "speexdec"},
