@@ -6,7 +6,9 @@ jobs=$(nproc)
 "$top/scripts/install-deps.sh"
 
 echo "== Build and unit tests"
-cmake -S "$top" -B "$top/build/test" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCADENZOR_WERROR=ON >/dev/null
+# The benchmarks are built (not run) so that a change cannot leave them broken.
+cmake -S "$top" -B "$top/build/test" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCADENZOR_WERROR=ON \
+  -DCADENZOR_BENCHMARKS=ON >/dev/null
 cmake --build "$top/build/test" -j "$jobs"
 ctest --test-dir "$top/build/test" --output-on-failure -j "$jobs"
 
