@@ -171,15 +171,19 @@ void AddDecodeCells(std::vector<Cell>& cells) {
     }
 }
 
-void AddTranscodeCells(std::vector<Cell>& cells) {
+// Every source into every encoder, from the 44.1 kHz stereo sources and again
+// from 48 kHz mono ones ("a48.*"): a program in a pipe that took the samples
+// for another format would give another length.
+void AddTranscodeCells(std::vector<Cell>& cells, bool mono48) {
     for (TranscodeMode mode : {TranscodeMode::Pipe, TranscodeMode::Intermediate}) {
         for (const char* source : kSources) {
+            if (mono48 && std::string(source) == "aac") continue;  // the AAC source is made 44.1 kHz stereo
             for (const Codec& e : kEncoders) {
                 if (e.codec == "FLAC" && std::string(source) == "flac") continue;  // decoding, above
-                Cell cell = NewCell(std::string(mode == TranscodeMode::Pipe ? "Pipe_" : "Intermediate_") + source + "_to_" +
-                              e.codec,
-                          e.codec, e.options);
-                cell.sources = {{std::string("a.") + source, std::string("a.") + source}};
+                Cell cell = NewCell(std::string(mode == TranscodeMode::Pipe ? "Pipe_" : "Intermediate_") +
+                                        (mono48 ? "48k_mono_" : "") + source + "_to_" + e.codec,
+                                    e.codec, e.options);
+                cell.sources = {{std::string(mono48 ? "a48." : "a.") + source, std::string("a.") + source}};
                 cell.mode = mode;
                 cell.refused = Refused(source, e.codec, mode);
                 if (!cell.refused) cell.outputs = {"out/a." + e.ext};
@@ -264,7 +268,8 @@ std::vector<Cell> AllCells() {
     std::vector<Cell> cells;
     AddEncodeCells(cells);
     AddDecodeCells(cells);
-    AddTranscodeCells(cells);
+    AddTranscodeCells(cells, false);
+    AddTranscodeCells(cells, true);
     AddTypedPathCells(cells);
     AddGainCells(cells);
     AddTaggingCells(cells);
@@ -305,12 +310,16 @@ public:
             if (!Installed(program)) return;
         }
         const fs::path tone = made_ / "tone.wav";
+        const fs::path tone48 = made_ / "tone48.wav";
         const fs::path log = made_ / "make.log";
         WriteWav(tone);
+        WriteWav(tone48, 48000, 1);
         for (const Format& format : kFormats) {
             const fs::path file = made_ / ("a." + format.ext);
             if (format.ext == "aac") WriteAacSilence(file);
-            if (!format.make.empty() && RunProgram(Filled(format.make, tone, file), log) != 0) return;
+            if (format.make.empty()) continue;
+            if (RunProgram(Filled(format.make, tone, file), log) != 0) return;
+            if (RunProgram(Filled(format.make, tone48, made_ / ("a48." + format.ext)), log) != 0) return;
         }
         fs::copy_file(made_ / "a.flac", made_ / "tagged.flac");
         fs::copy_file(made_ / "a.ogg", made_ / "tagged.ogg");
