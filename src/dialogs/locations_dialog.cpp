@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabBar>
+#include <algorithm>
 
 #include "dialogs/dialog_settings.h"
 #include "dialogs/fixed_dialog.h"
@@ -122,8 +123,10 @@ void LocationsDialog::BuildRows() {
         auto* available = new QCheckBox(FromAnsi(std::string(tool.caption)), frame);
         available->setObjectName(FromAnsi(AvailabilityBoxName(tool)));
         available->setChecked(true);
+        // As tall as the path box beside it, so that both texts stand on
+        // one line.
         PlaceTwipsSized(available, 120, top);
-        available->resize(available->width(), TwipsToPixels(255));
+        available->resize(available->width(), TwipsToPixels(285));
 
         auto* path = new QLineEdit(FromAnsi(std::string(tool.defaultProgram)), frame);
         path->setObjectName(FromAnsi(PathBoxName(tool)));
@@ -137,6 +140,23 @@ void LocationsDialog::BuildRows() {
         connect(browse, &QPushButton::clicked, this, [this, &tool, path] { Browse(tool, path); });
 
         rows_.push_back({&tool, available, path, browse});
+    }
+    AlignPathColumns();
+}
+
+// A caption wider in the stand-in font than designed pushes its path box
+// right; the other boxes of its tab follow, so that the tab keeps one column.
+void LocationsDialog::AlignPathColumns() {
+    for (QFrame* frame : frames_) {
+        int left = 0;
+        for (const Row& row : rows_)
+            if (row.path->parentWidget() == frame) left = std::max(left, row.path->x());
+        for (const Row& row : rows_) {
+            if (row.path->parentWidget() != frame) continue;
+            QRect place = row.path->geometry();
+            place.setLeft(left);
+            row.path->setGeometry(place);
+        }
     }
 }
 

@@ -52,6 +52,7 @@ private:
     };
 
     void BuildRows();
+    void AlignPathColumns();
     void CoupleLaunchers();
     void Browse(const ToolEntry& tool, QLineEdit* path);
     void Confirm();  // OK

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 
 #include <QCheckBox>
 #include <QFrame>
@@ -116,9 +117,29 @@ TEST_F(LocationsTest, RowsAreNamedAndPlacedOnTheirTabs) {
         EXPECT_EQ(box->parentWidget(), path->parentWidget());
         EXPECT_EQ(box->parentWidget()->objectName(), QStringLiteral("Frame%1").arg(r.tab)) << r.box;
         EXPECT_EQ(box->pos(), QPoint(8, top)) << r.box;
-        EXPECT_EQ(path->geometry(), QRect(128, top, 281, 19)) << r.path;
+        EXPECT_EQ(box->height(), 19) << r.box;
+        // Designed at 128; a caption wider in the stand-in font moves the
+        // tab's column right, its right edge stays.
+        EXPECT_GE(path->x(), 128) << r.path;
+        EXPECT_EQ(path->y(), top) << r.path;
+        EXPECT_EQ(path->height(), 19) << r.path;
+        EXPECT_EQ(path->geometry().right(), 408) << r.path;
         EXPECT_EQ(button->geometry(), QRect(416, top, 25, 19)) << r.button;
         EXPECT_EQ(button->text(), QStringLiteral("..."));
+    }
+    // Each tab's path boxes form one column, clear of every caption beside them.
+    for (const char* frameName : {"Frame1", "Frame2", "Frame3"}) {
+        auto* frame = d.findChild<QWidget*>(QString::fromLatin1(frameName));
+        ASSERT_TRUE(frame);
+        std::set<int> lefts;
+        for (QLineEdit* path : frame->findChildren<QLineEdit*>()) {
+            lefts.insert(path->x());
+            for (QCheckBox* box : frame->findChildren<QCheckBox*>())
+                if (box->y() == path->y()) {
+                    EXPECT_LT(box->geometry().right(), path->x()) << frameName;
+                }
+        }
+        EXPECT_EQ(lefts.size(), 1U) << frameName;
     }
     EXPECT_EQ(Box("chktagexe")->text(), QStringLiteral("Tag"));
     EXPECT_EQ(Box("chkSort")->text(), QStringLiteral("Codec list in alphabetical order"));
