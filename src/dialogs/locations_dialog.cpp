@@ -9,12 +9,12 @@
 #include <QTabBar>
 #include <algorithm>
 
+#include "base/text_helpers.h"
 #include "dialogs/dialog_settings.h"
 #include "dialogs/fixed_dialog.h"
 #include "dialogs/focus_return.h"
 #include "dialogs/main_window_link.h"
 #include "jobscript/catalogue.h"
-#include "base/text_helpers.h"
 #include "platform/qt/ansi_text.h"
 #include "platform/qt/dialog_seams.h"
 #include "settings/form_state.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/text_helpers.h"
 #include "jobscript/catalogue.h"
 #include "jobscript/command_tables.h"
 #include "jobscript/command_template.h"
@@ -9,7 +10,6 @@
 #include "jobscript/job_files.h"
 #include "jobscript/job_script_parts.h"
 #include "jobscript/tag_gain_commands.h"
-#include "base/text_helpers.h"
 
 namespace cadenzor {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "jobscript/catalogue.h"
 #include "base/text_helpers.h"
+#include "jobscript/catalogue.h"
 
 namespace cadenzor {
 

@@ -1,9 +1,9 @@
 // The Go button: gather the job from the window and the dialogs, build the
 // script, write go.bat (and the tagger's list file) and start it.
 
+#include "base/text_helpers.h"
 #include "dialogs/dialog_settings.h"
 #include "jobscript/build_job_script.h"
-#include "base/text_helpers.h"
 #include "mainwindow/file_list_view.h"
 #include "mainwindow/job_file_check.h"
 #include "mainwindow/main_window.h"

@@ -9,10 +9,10 @@
 #include <QResizeEvent>
 #include <QSignalBlocker>
 
+#include "base/text_helpers.h"
 #include "dialogs/dialog_settings.h"
 #include "dialogs/help_script.h"
 #include "icon/app_icon.h"
-#include "base/text_helpers.h"
 #include "mainwindow/file_list_view.h"
 #include "mainwindow/main_window_design.h"
 #include "mainwindow/options_box.h"

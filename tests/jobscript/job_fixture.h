@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "jobscript/build_job_script.h"
 #include "base/text_helpers.h"
+#include "jobscript/build_job_script.h"
 
 namespace cadenzor::testing {
 
