@@ -60,6 +60,11 @@ run_side() {  # case-folder side
     while IFS= read -r f; do printf '%s: %s\n' "$f" "$(tr -d '\r\n' <"$f")"; done) >"$out/files"
 }
 
+sides_alike() {  # case-folder
+  diff -u --label "Wine cmd" --label cadenzor-cmd <(cat "$1/wine/programs-run" "$1/wine/output" "$1/wine/files") \
+    <(cat "$1/ours/programs-run" "$1/ours/output" "$1/ours/files") >"$1/diff"
+}
+
 failed=0 known=0 same=0
 for case in "$area"/cases/*/; do
   case=${case%/}
@@ -67,8 +72,18 @@ for case in "$area"/cases/*/; do
   note=$(cat "$case/note")
   run_side "$case" wine
   run_side "$case" ours
-  if diff -u --label "Wine cmd" --label cadenzor-cmd <(cat "$case/wine/programs-run" "$case/wine/output" "$case/wine/files") \
-       <(cat "$case/ours/programs-run" "$case/ours/output" "$case/ours/files") >"$case/diff"; then
+  # Wine now and then fails to start a program that is there ("Application
+  # could not be started ... ShellExecuteEx failed: Internal error", once in
+  # a CI run). A difference nobody explained gets Wine's side run again; ours
+  # never is, so a fault of ours still shows every time.
+  for again in 1 2; do
+    sides_alike "$case" || [ -n "$note" ] || {
+      echo "-- $name: differs; Wine's side again ($again of 2) after it printed:"
+      sed -n 's/^/   /; 1,4p' "$case/wine/output"
+      run_side "$case" wine
+    }
+  done
+  if sides_alike "$case"; then
     same=$((same + 1))
     [ -n "$note" ] && echo "-- $name: alike ($note)"
     continue
