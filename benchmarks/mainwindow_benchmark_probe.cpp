@@ -31,7 +31,8 @@ namespace {
 
 // What a hand-written Qt program with the main window's visible controls
 // does: the form font first, its own icon, then each control placed by its
-// pixels, one editable options box, the codec list filled.
+// pixels and in its font (bold Go, monospace + and -, serif ...), one
+// editable options box, the codec list filled.
 [[noreturn]] void ShowPeer() {
     cadenzor::UseFormFont();
     QWidget window;
@@ -49,10 +50,16 @@ namespace {
     auto* files = new QTreeWidget;
     files->setHeaderLabels({QStringLiteral("Files")});
     place(files, 4, 4, 327, 201);
+    auto fontOf = [&window](QWidget* control, const char* family, double points, bool bold) {
+        control->setFont(cadenzor::DesignFont({family, points, bold}, window.font()));
+        return control;
+    };
     const char* buttons[] = {"Add files", "Remove", "Clear", "Options", "Locations", "Help", "Go"};
     int top = 4;
     for (const char* caption : buttons) {
-        place(new QPushButton(QString::fromLatin1(caption)), 336, top, 61, 25);
+        auto* button = new QPushButton(QString::fromLatin1(caption));
+        place(button, 336, top, 61, 25);
+        if (std::strcmp(caption, "Go") == 0) fontOf(button, "MS Sans Serif", 8.25, true);
         top += 25;
         if (top == 79) {
             place(new cadenzor::PushCheckBox(QStringLiteral("On top")), 336, top, 61, 25);
@@ -69,11 +76,11 @@ namespace {
     auto* options = new QComboBox;
     options->setEditable(true);
     place(options, 70, 237, 261, 21);
-    place(new QPushButton(QStringLiteral("+")), 336, 237, 30, 21);
-    place(new QPushButton(QStringLiteral("-")), 367, 237, 30, 21);
+    place(fontOf(new QPushButton(QStringLiteral("+")), "Courier New", 9.75, false), 336, 237, 30, 21);
+    place(fontOf(new QPushButton(QStringLiteral("-")), "Courier New", 9.75, false), 367, 237, 30, 21);
     label("Output folder:", 4, 269);
     place(new QLineEdit, 70, 264, 261, 21);
-    place(new QPushButton(QStringLiteral("...")), 336, 264, 30, 21);
+    place(fontOf(new QPushButton(QStringLiteral("...")), "Times New Roman", 9, false), 336, 264, 30, 21);
     place(new QPushButton(QStringLiteral("?")), 367, 264, 30, 21);
     ExitShown(window);
 }
