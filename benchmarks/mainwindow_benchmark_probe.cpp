@@ -15,9 +15,11 @@
 #include <QWidget>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "icon/app_icon.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/main_window_design.h"
 #include "widgets/design_font.h"
 #include "widgets/push_check_box.h"
 
@@ -50,8 +52,10 @@ namespace {
     auto* files = new QTreeWidget;
     files->setHeaderLabels({QStringLiteral("Files")});
     place(files, 4, 4, 327, 201);
-    auto fontOf = [&window](QWidget* control, const char* family, double points, bool bold) {
-        control->setFont(cadenzor::DesignFont({family, points, bold}, window.font()));
+    // The font the design gives the main window's control of that name.
+    auto fontOf = [&window](QWidget* control, std::string_view name) {
+        for (const cadenzor::ControlDesign& design : cadenzor::MainWindowDesign())
+            if (design.name == name) control->setFont(cadenzor::DesignFont(design.font, window.font()));
         return control;
     };
     const char* buttons[] = {"Add files", "Remove", "Clear", "Options", "Locations", "Help", "Go"};
@@ -59,7 +63,7 @@ namespace {
     for (const char* caption : buttons) {
         auto* button = new QPushButton(QString::fromLatin1(caption));
         place(button, 336, top, 61, 25);
-        if (std::strcmp(caption, "Go") == 0) fontOf(button, "MS Sans Serif", 8.25, true);
+        if (std::strcmp(caption, "Go") == 0) fontOf(button, "cmdGo");
         top += 25;
         if (top == 79) {
             place(new cadenzor::PushCheckBox(QStringLiteral("On top")), 336, top, 61, 25);
@@ -76,11 +80,11 @@ namespace {
     auto* options = new QComboBox;
     options->setEditable(true);
     place(options, 70, 237, 261, 21);
-    place(fontOf(new QPushButton(QStringLiteral("+")), "Courier New", 9.75, false), 336, 237, 30, 21);
-    place(fontOf(new QPushButton(QStringLiteral("-")), "Courier New", 9.75, false), 367, 237, 30, 21);
+    place(fontOf(new QPushButton(QStringLiteral("+")), "cmd_AddPreset"), 336, 237, 30, 21);
+    place(fontOf(new QPushButton(QStringLiteral("-")), "cmd_RmvPreset"), 367, 237, 30, 21);
     label("Output folder:", 4, 269);
     place(new QLineEdit, 70, 264, 261, 21);
-    place(fontOf(new QPushButton(QStringLiteral("...")), "Times New Roman", 9, false), 336, 264, 30, 21);
+    place(fontOf(new QPushButton(QStringLiteral("...")), "Command1"), 336, 264, 30, 21);
     place(new QPushButton(QStringLiteral("?")), 367, 264, 30, 21);
     ExitShown(window);
 }

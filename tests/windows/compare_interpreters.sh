@@ -76,12 +76,12 @@ for case in "$area"/cases/*/; do
   # could not be started ... ShellExecuteEx failed: Internal error", once in
   # a CI run). A difference nobody explained gets Wine's side run again; ours
   # never is, so a fault of ours still shows every time.
-  for again in 1 2; do
-    sides_alike "$case" || [ -n "$note" ] || {
-      echo "-- $name: differs; Wine's side again ($again of 2) after it printed:"
-      sed -n 's/^/   /; 1,4p' "$case/wine/output"
-      run_side "$case" wine
-    }
+  again=0
+  while [ -z "$note" ] && [ "$again" -lt 2 ] && ! sides_alike "$case"; do
+    again=$((again + 1))
+    echo "-- $name: differs; Wine's side again ($again of 2) after it printed:"
+    sed -n 's/^/   /; 1,4p' "$case/wine/output"
+    run_side "$case" wine
   done
   if sides_alike "$case"; then
     same=$((same + 1))
