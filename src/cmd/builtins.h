@@ -2,6 +2,8 @@
 
 // cmd's own commands that the job and help scripts use.
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +23,9 @@ struct ShellState {
     int errorLevel = 0;
     bool echoOn = true;
     Machine* machine = &RealMachine();
+    // Asked before del removes a file: nothing lets it go on, a text says why
+    // it must not (the job's source whose outputs are not complete).
+    std::function<std::optional<std::string>(const std::string& path)> deleteGuard;
 };
 
 // What happens after a command: the next command, the next line (an "if"

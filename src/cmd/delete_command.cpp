@@ -110,6 +110,12 @@ void DeleteOne(const std::string& file, const DeleteSwitches& switches, ShellSta
         return;
     }
     if (switches.prompt && !Confirm(io, AbsoluteWindowsPath(file, state.folder) + ", Delete (Y/N)? ")) return;
+    if (state.deleteGuard) {
+        if (const std::optional<std::string> refusal = state.deleteGuard(file)) {
+            Fail(state, io, AbsoluteWindowsPath(file, state.folder) + " was not deleted: " + *refusal + ".");
+            return;
+        }
+    }
     if (!state.machine->RemoveFile(file)) Fail(state, io, kAccessDenied);
 }
 

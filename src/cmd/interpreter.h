@@ -57,6 +57,11 @@ public:
     };
     void WatchLines(std::function<void(const LineDone&)> watch) { watch_ = std::move(watch); }
 
+    // Asked before each file del removes (ShellState::deleteGuard).
+    void GuardDeletes(std::function<std::optional<std::string>(const std::string&)> guard) {
+        state_.deleteGuard = std::move(guard);
+    }
+
     int ErrorLevel() const { return state_.errorLevel; }
     StdHandles Io() const { return io_; }
     const Environment& Env() const { return state_.environment; }

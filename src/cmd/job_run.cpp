@@ -5,12 +5,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cerrno>
 #include <cstdlib>
 #include <optional>
 
 #include "cmd/builtins.h"
 #include "cmd/cmd_text.h"
+#include "cmd/interrupts.h"
+#include "cmd/job_guard.h"
 #include "jobscript/job_script_parts.h"
 
 namespace cadenzor::cmd {
@@ -19,27 +23,42 @@ namespace {
 
 struct BlockResult {
     bool done = false;
+    bool interrupted = false;
     std::string output;  // what it wrote, when it did not write to the console
     int level = 0;
     bool startFailed = false;
+    std::string reason;      // why the job's rules failed the block, when they did
     std::string failedLine;  // the line to name when it failed
 
-    bool Failed() const { return level != 0 || startFailed; }
+    bool Failed() const { return level != 0 || startFailed || !reason.empty(); }
 };
 
-// A block's process tells how it ended through a pipe of its own:
-// the level, 0 or 1 for a failed start, and the line, one a line.
+std::string OneLine(std::string text) {
+    for (char& c : text) {
+        if (c == '\n' || c == '\r') c = ' ';
+    }
+    return text;
+}
+
+// A block's process tells how it ended through a pipe of its own: the
+// level, 0 or 1 for a failed start, the reason and the line, one a line.
 std::string ReportText(const BlockResult& result) {
-    return std::to_string(result.level) + "\n" + (result.startFailed ? "1" : "0") + "\n" + result.failedLine;
+    return std::to_string(result.level) + "\n" + (result.startFailed ? "1" : "0") + "\n" + OneLine(result.reason) +
+           "\n" + result.failedLine;
 }
 
 bool ReadReport(const std::string& text, BlockResult& result) {
-    const std::size_t first = text.find('\n');
-    const std::size_t second = first == std::string::npos ? first : text.find('\n', first + 1);
-    if (second == std::string::npos) return false;
-    result.level = std::atoi(text.substr(0, first).c_str());
-    result.startFailed = text.substr(first + 1, second - first - 1) == "1";
-    result.failedLine = text.substr(second + 1);
+    std::size_t ends[3];
+    std::size_t from = 0;
+    for (std::size_t& end : ends) {
+        end = text.find('\n', from);
+        if (end == std::string::npos) return false;
+        from = end + 1;
+    }
+    result.level = std::atoi(text.substr(0, ends[0]).c_str());
+    result.startFailed = text.substr(ends[0] + 1, ends[1] - ends[0] - 1) == "1";
+    result.reason = text.substr(ends[1] + 1, ends[2] - ends[1] - 1);
+    result.failedLine = text.substr(ends[2] + 1);
     return true;
 }
 
@@ -47,8 +66,15 @@ bool ReadReport(const std::string& text, BlockResult& result) {
 // program could not be started, else the one that set the errorlevel the
 // block ends with.
 int RunBlock(Interpreter& interpreter, std::vector<std::string> lines, std::vector<std::string> arguments,
-             StdHandles io, int reportFd) {
+             StdHandles io, int reportFd, JobGuard* guard, std::size_t block) {
     BlockResult result;
+    if (guard != nullptr) {
+        interpreter.GuardDeletes([&result, guard, block](const std::string& path) {
+            std::optional<std::string> refusal = guard->RefuseDelete(block, path);
+            if (refusal && result.reason.empty()) result.reason = "the source was not deleted: " + *refusal;
+            return refusal;
+        });
+    }
     std::string startLine;
     std::string levelLine;
     interpreter.WatchLines([&](const Interpreter::LineDone& done) {
@@ -64,6 +90,7 @@ int RunBlock(Interpreter& interpreter, std::vector<std::string> lines, std::vect
     });
     result.level = interpreter.RunPart(std::move(lines), std::move(arguments), io);
     result.failedLine = result.startFailed ? startLine : levelLine;
+    if (!result.reason.empty() && result.level == 0) result.level = 1;
     WriteText(reportFd, ReportText(result));
     return result.level;
 }
@@ -76,6 +103,9 @@ std::string TitleLineText(const std::vector<std::string>& header) {
     return {};
 }
 
+// How long the blocks of an interrupted job get to end by themselves.
+constexpr int kGraceSeconds = 5;
+
 std::vector<std::string> LinesBetween(const std::vector<std::string>& lines, std::size_t from, std::size_t to) {
     return {lines.begin() + static_cast<std::ptrdiff_t>(from), lines.begin() + static_cast<std::ptrdiff_t>(to)};
 }
@@ -83,7 +113,7 @@ std::vector<std::string> LinesBetween(const std::vector<std::string>& lines, std
 class JobRun {
 public:
     JobRun(Interpreter& interpreter, Machine& machine, std::vector<std::string> lines, const JobScriptParts& parts,
-           std::vector<std::string> arguments, int filesAtATime)
+           std::vector<std::string> arguments, int filesAtATime, JobGuard* guard)
         : interpreter_(interpreter),
           machine_(machine),
           lines_(std::move(lines)),
@@ -91,18 +121,23 @@ public:
           arguments_(std::move(arguments)),
           atATime_(static_cast<std::size_t>(filesAtATime)),
           console_(interpreter.Io()),
+          guard_(guard != nullptr && guard->Covers(parts.blockEnds.size()) ? guard : nullptr),
           results_(parts.blockEnds.size()) {}
 
     int Run() {
+        Interrupts interrupts;
+        interrupts_ = &interrupts;
         interpreter_.RunPart(LinesBetween(lines_, 0, parts_.headerEnd), arguments_, console_);
         codec_ = TitleLineText(LinesBetween(lines_, 0, parts_.headerEnd));
-        // A block that shows no output while it runs must not wait for a key
-        // that nobody is asked for.
-        if (Captured()) nothingToRead_ = open("/dev/null", O_RDONLY | O_CLOEXEC);
+        // A block runs in the background of the terminal, in a process group
+        // of its own, and must not wait for a key that nobody is asked for.
+        nothingToRead_ = open("/dev/null", O_RDONLY | O_CLOEXEC);
         ShowCounts();
         RunBlocks();
         if (nothingToRead_ >= 0) close(nothingToRead_);
+        if (const int signal = interrupts.Caught()) return StopAll(signal);
         WriteSummary();
+        if (guard_ != nullptr) guard_->JobEnded();
         const std::vector<std::string> footer = LinesBetween(lines_, parts_.footerStart, lines_.size());
         // A failure must not vanish with a window that closes by itself.
         if (failed_ > 0 && (footer.empty() || footer.front() != "pause"))
@@ -127,37 +162,50 @@ private:
 
     void RunBlocks() {
         std::size_t next = 0;
-        while (printed_ < results_.size()) {
-            while (running_.size() < atATime_ && next < results_.size()) Start(next++);
+        while (printed_ < results_.size() && interrupts_->Caught() == 0) {
+            while (running_.size() < atATime_ && next < results_.size() && interrupts_->Caught() == 0) Start(next++);
             if (!running_.empty()) ReadSome();
-            for (std::size_t i = 0; i < running_.size();) {
-                if (running_[i].output < 0 && running_[i].report < 0) {
-                    Finish(running_[i]);
-                    running_.erase(running_.begin() + static_cast<std::ptrdiff_t>(i));
-                } else {
-                    ++i;
-                }
-            }
+            FinishEnded();
             PrintFinished();
         }
     }
 
+    // The blocks whose handles have both closed have ended.
+    void FinishEnded() {
+        for (std::size_t i = 0; i < running_.size();) {
+            if (running_[i].output < 0 && running_[i].report < 0) {
+                Finish(running_[i]);
+                running_.erase(running_.begin() + static_cast<std::ptrdiff_t>(i));
+            } else {
+                ++i;
+            }
+        }
+    }
+
     void Start(std::size_t block) {
+        if (guard_ != nullptr) {
+            if (const std::optional<std::string> refusal = guard_->Starting(block)) {
+                FailToStart(block, "The block was not started: " + *refusal + ".");
+                guard_->NotStarted(block, results_[block].failedLine);
+                return;
+            }
+        }
         Running running;
         running.block = block;
         int report[2];
         int output[2] = {-1, -1};
         if (pipe2(report, O_CLOEXEC) != 0) {
-            FailToStart(block, "The pipe could not be created.");
+            Abandon(block, "The pipe could not be created.");
             return;
         }
         if (Captured() && pipe2(output, O_CLOEXEC) != 0) {
             close(report[0]);
             close(report[1]);
-            FailToStart(block, "The pipe could not be created.");
+            Abandon(block, "The pipe could not be created.");
             return;
         }
-        const StdHandles io = Captured() ? StdHandles{nothingToRead_, output[1], output[1]} : console_;
+        const StdHandles io = Captured() ? StdHandles{nothingToRead_, output[1], output[1]}
+                                         : StdHandles{nothingToRead_, console_.out, console_.err};
         std::vector<int> notMine{report[0]};
         if (output[0] >= 0) notMine.push_back(output[0]);
         for (const Running& other : running_) notMine.insert(notMine.end(), {other.output, other.report});
@@ -165,8 +213,13 @@ private:
             LinesBetween(lines_, parts_.BlockStart(block), parts_.blockEnds[block]);
         const int reportEnd = report[1];
         running.pid = machine_.StartChild(io, notMine, [&](StdHandles childIo) {
-            return RunBlock(interpreter_, std::move(lines), arguments_, childIo, reportEnd);
+            // Its own process group, so that an interrupt can stop the block
+            // with every program it started, and nothing else.
+            setpgid(0, 0);
+            Interrupts::DefaultInChild();
+            return RunBlock(interpreter_, std::move(lines), arguments_, childIo, reportEnd, guard_, block);
         });
+        if (running.pid > 0) setpgid(running.pid, running.pid);
         close(report[1]);
         if (output[1] >= 0) close(output[1]);
         running.report = report[0];
@@ -174,13 +227,24 @@ private:
         if (running.pid < 0) {
             close(running.report);
             if (running.output >= 0) close(running.output);
-            FailToStart(block, "The block could not be started.");
+            Abandon(block, "The block could not be started.");
             return;
         }
         running_.push_back(std::move(running));
     }
 
-    void FailToStart(std::size_t block, const char* why) {
+    // A block that the guard let start but that could not run: what was set
+    // aside for it goes back.
+    void Abandon(std::size_t block, const std::string& why) {
+        if (guard_ != nullptr) {
+            bool failed = true;
+            std::string reason = why;
+            guard_->Ended(block, failed, reason, std::string());
+        }
+        FailToStart(block, why);
+    }
+
+    void FailToStart(std::size_t block, const std::string& why) {
         BlockResult& result = results_[block];
         result.done = true;
         result.level = 1;
@@ -199,6 +263,7 @@ private:
                 if (fd >= 0) watched.push_back({fd, POLLIN, 0});
             }
         }
+        watched.push_back({interrupts_->WakeFd(), POLLIN, 0});
         if (poll(watched.data(), watched.size(), -1) < 0) return;  // EINTR: look again
         for (const pollfd& ready : watched) {
             if (ready.revents == 0) continue;
@@ -227,10 +292,60 @@ private:
         const int status = machine_.Wait(running.pid);
         // No report: the block's process itself ended abnormally.
         if (!ReadReport(running.reportText, result)) result.level = status != 0 ? status : 1;
+        if (guard_ != nullptr) {
+            bool failed = result.Failed();
+            guard_->Ended(running.block, failed, result.reason, result.failedLine);
+            if (failed && !result.Failed()) result.level = 1;
+        }
         result.done = true;
         ++finished_;
         if (result.Failed()) ++failed_;
         ShowCounts();
+    }
+
+    // An interrupt: the signal goes on to every running block's process
+    // group, and what is left of them after kGraceSeconds is killed. Their
+    // outputs are undone, the files not finished named, and the run ends
+    // without the footer.
+    int StopAll(int signal) {
+        FinishEnded();
+        for (const Running& running : running_) kill(-running.pid, signal);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kGraceSeconds);
+        std::vector<bool> ended(running_.size(), false);
+        while (std::chrono::steady_clock::now() < deadline) {
+            bool all = true;
+            for (std::size_t i = 0; i < running_.size(); ++i) {
+                if (!ended[i]) ended[i] = machine_.Reaped(running_[i].pid);
+                all = all && ended[i];
+            }
+            if (all) break;
+            poll(nullptr, 0, 50);
+        }
+        for (std::size_t i = 0; i < running_.size(); ++i) {
+            if (ended[i]) continue;
+            kill(-running_[i].pid, SIGKILL);
+            machine_.Wait(running_[i].pid);
+        }
+        std::string notFinished;
+        for (Running& running : running_) {
+            for (int fd : {running.output, running.report}) {
+                if (fd >= 0) close(fd);
+            }
+            BlockResult& result = results_[running.block];
+            result.interrupted = true;
+            result.done = true;
+            if (guard_ != nullptr) guard_->Interrupted(running.block);
+            notFinished += "Block " + std::to_string(running.block + 1) + " was not finished";
+            if (guard_ != nullptr) notFinished += ": " + guard_->Block(running.block).source;
+            notFinished += "\n";
+        }
+        running_.clear();
+        for (; printed_ < results_.size(); ++printed_) {
+            if (!results_[printed_].interrupted) WriteText(console_.out, results_[printed_].output);
+        }
+        WriteText(console_.out, "The job was interrupted.\n" + notFinished);
+        if (guard_ != nullptr) guard_->JobEnded();
+        return 128 + signal;
     }
 
     void PrintFinished() {
@@ -256,8 +371,9 @@ private:
             const BlockResult& result = results_[i];
             if (!result.Failed()) continue;
             summary += "Block " + std::to_string(i + 1) + " failed";
-            summary += result.startFailed ? std::string(" (a program could not be started)")
-                                          : " (errorlevel " + std::to_string(result.level) + ")";
+            summary += !result.reason.empty() ? " (" + result.reason + ")"
+                       : result.startFailed   ? std::string(" (a program could not be started)")
+                                              : " (errorlevel " + std::to_string(result.level) + ")";
             summary += result.failedLine.empty() ? std::string() : ": " + result.failedLine;
             summary += "\n";
         }
@@ -271,6 +387,8 @@ private:
     const std::vector<std::string> arguments_;
     const std::size_t atATime_;
     const StdHandles console_;
+    JobGuard* const guard_;
+    Interrupts* interrupts_ = nullptr;
     std::string codec_;
     int nothingToRead_ = -1;
     std::vector<BlockResult> results_;
@@ -283,12 +401,12 @@ private:
 }  // namespace
 
 int RunJob(Interpreter& interpreter, std::string_view text, std::vector<std::string> batchArguments,
-           int filesAtATime, Machine& machine) {
+           int filesAtATime, JobGuard* guard, Machine& machine) {
     std::vector<std::string> lines = SplitScriptLines(text);
     const std::optional<JobScriptParts> parts = SplitJobScript(lines);
     if (!parts) return interpreter.RunScript(text, std::move(batchArguments));
     return JobRun(interpreter, machine, std::move(lines), *parts, std::move(batchArguments),
-                  std::max(filesAtATime, 1))
+                  std::max(filesAtATime, 1), guard)
         .Run();
 }
 

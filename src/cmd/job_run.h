@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cmd/interpreter.h"
+#include "cmd/job_guard.h"
 #include "cmd/machine.h"
 #include "jobscript/job_script_parts.h"
 
@@ -19,7 +20,13 @@ namespace cadenzor::cmd {
 // footer. A block's output is shown whole when it ends, in list order; with
 // one file at a time it goes straight to the console. Any other script runs
 // as RunScript runs it. Returns the errorlevel the run ends with.
+//
+// With a guard whose journal covers the blocks, each block's outputs are set
+// aside before it runs and restored when it fails, and its source is deleted
+// only when its outputs are complete (cmd/job_guard.h). Ctrl+C, SIGHUP and
+// SIGTERM stop the running blocks (killed after a grace time), undo them,
+// name them, and end the run with 128 plus the signal.
 int RunJob(Interpreter& interpreter, std::string_view text, std::vector<std::string> batchArguments,
-           int filesAtATime, Machine& machine = RealMachine());
+           int filesAtATime, JobGuard* guard = nullptr, Machine& machine = RealMachine());
 
 }  // namespace cadenzor::cmd

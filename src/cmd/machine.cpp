@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -55,6 +56,12 @@ public:
     }
 
     int Wait(pid_t pid) override { return WaitForExit(pid); }
+
+    bool Reaped(pid_t pid) override {
+        int status = 0;
+        const pid_t got = waitpid(pid, &status, WNOHANG);
+        return got == pid || (got < 0 && errno != EINTR);
+    }
 
     int OpenFile(const std::string& path, int flags) override {
         return open(path.c_str(), flags | O_CLOEXEC, 0666);

@@ -30,6 +30,11 @@ public:
                              const std::function<int(StdHandles)>& run) = 0;
     // The exit status of a started process.
     virtual int Wait(pid_t pid) = 0;
+    // Whether a started process has ended (and is waited for) already.
+    virtual bool Reaped(pid_t pid) {
+        Wait(pid);
+        return true;
+    }
 
     // The file commands get absolute paths. Opens the file of a redirection
     // with open(2) flags; -1 with errno set.

@@ -6,6 +6,7 @@
 
 #include "cmd/builtins.h"
 #include "cmd/interpreter.h"
+#include "cmd/job_guard.h"
 #include "cmd/job_run.h"
 #include "cmd/script_file.h"
 #include "platform/posix/windows_paths.h"
@@ -15,6 +16,9 @@ extern char** environ;
 namespace cadenzor::cmd {
 
 namespace {
+
+constexpr std::string_view kAnotherJobRuns =
+    "Another job of this data folder is still running in its console window, so this one was not started.";
 
 // 1 to kMaxFilesAtATime, as a whole number and nothing else.
 std::optional<int> FilesAtATime(const std::string& text) {
@@ -57,10 +61,20 @@ int Run(const std::vector<std::string>& arguments, StdHandles io) {
         return 1;
     }
 
+    // The job Go wrote a journal for runs under its rules, one file at a
+    // time unless asked otherwise; a second interpreter of the same job or
+    // data folder must not run it over the first.
+    const std::unique_ptr<JobGuard> guard = JobGuard::ForScript(path, *text);
+    if (guard && !guard->Claim()) {
+        WriteText(io.err, std::string(kAnotherJobRuns) + "\n");
+        return 1;
+    }
+    if (guard && !jobs) jobs = 1;
+
     std::vector<std::string> batchArguments(arguments.begin() + static_cast<std::ptrdiff_t>(next), arguments.end());
     Interpreter interpreter(Environment::FromPosix(environ), io);
     interpreter.TraceProgramStarts(trace);
-    const int level = jobs ? RunJob(interpreter, *text, std::move(batchArguments), *jobs)
+    const int level = jobs ? RunJob(interpreter, *text, std::move(batchArguments), *jobs, guard.get())
                            : interpreter.RunScript(*text, std::move(batchArguments));
     return level > 255 ? 255 : level;
 }

@@ -4,7 +4,10 @@
 #include "base/text_helpers.h"
 #include "dialogs/dialog_settings.h"
 #include "jobscript/build_job_script.h"
+#include "jobscript/job_files.h"
+#include "journal/journal.h"
 #include "mainwindow/file_list_view.h"
+#include "mainwindow/go_journal.h"
 #include "mainwindow/job_file_check.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/options_box.h"
@@ -16,6 +19,9 @@
 namespace cadenzor {
 
 namespace {
+
+constexpr const char* kJobStillRunning =
+    "A job is still running in its console window. Wait for it to end, or close that window first.";
 
 bool RunsHidden(const ToolEntry* codec) { return codec && codec->runsHidden; }
 bool WritesListFile(const ToolEntry* codec) { return codec && codec->role == ToolRole::Tagger; }
@@ -100,6 +106,13 @@ void frmMain::Go() {
         ShowMessage(this, refusal->message, refusal->icon);
         return;
     }
+#ifndef _WIN32
+    const std::vector<ItemFiles> files = JobFiles(record);
+    if (const auto refusal = CheckSourcesDeclareLength(platform, files)) {
+        ShowMessage(this, refusal->message, refusal->icon);
+        return;
+    }
+#endif
 
     const ToolEntry* codec = FindByCodecName(record.codecName);
     // Without a temporary folder of our own the list file would land in the
@@ -113,15 +126,27 @@ void frmMain::Go() {
     // The script's header still changes to the executable's folder, where
     // programs placed beside Cadenzor are found.
     const std::string scriptPath = platform.DataFolder() + "\\go.bat";
+    // Before anything is written: a job that is starting or running must
+    // not have its script and outputs written over by a second one.
+    const std::string jobId = journal::NewJobId();
+    if (!platform.MarkJobStarting(scriptPath, jobId)) {
+        ShowMessage(this, kJobStillRunning, MessageIcon::Warning);
+        return;
+    }
     std::string writing;
     try {
         if (WritesListFile(codec)) {
             writing = record.tempFolder + kListFileName;
             WriteTextFile(platform, outcome.listFileText, writing, false);
         }
+#ifndef _WIN32
+        writing = journal::JournalPathFor(scriptPath);
+        if (!WriteJobJournal(platform, scriptPath, jobId, files, outcome.scriptText)) throw WriteError(writing);
+#endif
         writing = scriptPath;
         WriteTextFile(platform, outcome.scriptText, scriptPath, false);
     } catch (const WriteError&) {
+        platform.ClearJobStart(scriptPath, jobId);
         ShowMessage(this, "Could not write " + writing + ", so the job was not started.",
                     MessageIcon::Warning);
         return;
@@ -131,9 +156,11 @@ void frmMain::Go() {
                                           .console = !RunsHidden(codec),
                                           .idle = record.idlePriority,
                                           .filesAtATime = ReadOptions().filesAtATime});
-    if (!started)
+    if (!started) {
+        platform.ClearJobStart(scriptPath, jobId);
         ShowMessage(this, "The job script " + scriptPath + " was written but could not be started.",
                     MessageIcon::Warning);
+    }
 }
 
 }  // namespace cadenzor

@@ -42,6 +42,10 @@ std::string Platform::InstalledProgramFolder() {
     return FromNativePath(CADENZOR_INSTALLED_PROGRAM_FOLDER);
 }
 
+bool Platform::MarkJobStarting(const std::string&, const std::string&) { return true; }
+
+void Platform::ClearJobStart(const std::string&, const std::string&) {}
+
 bool Platform::ProgramInstalled(const std::string&) { return true; }
 
 std::vector<std::string> Platform::GetPrivateProfileStrings(const std::vector<ProfileKey>& keys,

@@ -115,6 +115,15 @@ public:
     virtual std::string UserDataFolder() = 0;
     // Whether this process may make files in an existing folder.
     virtual bool CanWriteFolder(const std::string& folder) = 0;
+    // One job at a time per data folder. Marks the job of a script as
+    // starting; false when another job is starting or still running. On
+    // POSIX the lock file beside the script, which cadenzor-cmd holds while
+    // it runs the job; Windows' own cmd claims nothing, so there every job
+    // may start.
+    virtual bool MarkJobStarting(const std::string& scriptPath, const std::string& jobId);
+    // Takes back a start mark when the job could not be started after all.
+    virtual void ClearJobStart(const std::string& scriptPath, const std::string& jobId);
+
     // Whether the program a path box names (a bare file name or a path) is
     // there to run. On POSIX: beside the executable, under Debian's name for
     // it, or on PATH. Windows offers every tool, as its Locations dialog

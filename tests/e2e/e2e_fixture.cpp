@@ -92,8 +92,8 @@ std::string SilentAacFrame() {
 
 std::string WindowsFolder(const fs::path& folder) { return posix::ToWindowsPath(folder.string()) + "\\"; }
 
-void WriteWav(const fs::path& path, std::uint32_t rate, std::uint16_t channels) {
-    const std::uint32_t frames = rate / 2;
+void WriteWav(const fs::path& path, std::uint32_t rate, std::uint16_t channels, double seconds) {
+    const auto frames = static_cast<std::uint32_t>(rate * seconds);
     std::string data;
     for (std::uint32_t i = 0; i < frames; ++i) {
         const auto sample = static_cast<std::int16_t>(8000 * std::sin(2 * M_PI * 440 * i / rate));

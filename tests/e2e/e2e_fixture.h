@@ -15,8 +15,8 @@ namespace fs = std::filesystem;
 // A folder in the Windows form a job record holds, with its trailing "\".
 std::string WindowsFolder(const fs::path& folder);
 
-// Half a second of a 440 Hz tone, 16-bit, by default stereo at 44.1 kHz.
-void WriteWav(const fs::path& path, std::uint32_t rate = 44100, std::uint16_t channels = 2);
+// A 440 Hz tone, 16-bit, by default half a second of stereo at 44.1 kHz.
+void WriteWav(const fs::path& path, std::uint32_t rate = 44100, std::uint16_t channels = 2, double seconds = 0.5);
 
 // Half a second of silence as an AAC-LC ADTS stream, 44.1 kHz stereo: Debian
 // packages an AAC decoder (faad) but no encoder.

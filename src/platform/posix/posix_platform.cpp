@@ -1,6 +1,7 @@
 #include "platform/posix/posix_platform.h"
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <dirent.h>
@@ -10,6 +11,7 @@
 
 #include "platform/posix/debian_programs.h"
 #include "platform/posix/detached_process.h"
+#include "platform/posix/job_lock.h"
 #include "platform/posix/posix_files.h"
 #include "platform/posix/profile_file.h"
 #include "platform/posix/profile_text.h"
@@ -203,6 +205,23 @@ std::string PosixPlatform::ToNativePath(const std::string& windowsPath) {
 
 bool PosixPlatform::PassesFaithfully(const std::string& nativePath) {
     return posix::IsFaithfulPosixPath(nativePath);
+}
+
+namespace {
+std::string JobLockPath(PosixPlatform& platform, const std::string& scriptPath) {
+    const std::string native = platform.ToNativePath(scriptPath);
+    return native.substr(0, native.rfind('.')) + ".lock";
+}
+}  // namespace
+
+bool PosixPlatform::MarkJobStarting(const std::string& scriptPath, const std::string& jobId) {
+    const auto now = std::chrono::duration_cast<std::chrono::seconds>(
+        std::chrono::system_clock::now().time_since_epoch());
+    return posix::MarkJobStarting(JobLockPath(*this, scriptPath), jobId, now.count()) == posix::JobLockState::Free;
+}
+
+void PosixPlatform::ClearJobStart(const std::string& scriptPath, const std::string& jobId) {
+    posix::ClearJobStart(JobLockPath(*this, scriptPath), jobId);
 }
 
 std::optional<std::string> PosixPlatform::ResolveTypedFolder(const std::string& folderText) {

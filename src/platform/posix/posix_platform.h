@@ -51,6 +51,9 @@ public:
     std::string UserDataFolder() override;
     bool CanWriteFolder(const std::string& folder) override;
     bool ProgramInstalled(const std::string& programFile) override;
+    // The lock file beside the script (posix/job_lock.h).
+    bool MarkJobStarting(const std::string& scriptPath, const std::string& jobId) override;
+    void ClearJobStart(const std::string& scriptPath, const std::string& jobId) override;
 
     std::string FromNativePath(const std::string& nativePath) override;
     std::string ToNativePath(const std::string& windowsPath) override;

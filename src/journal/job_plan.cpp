@@ -1,0 +1,28 @@
+#include "journal/job_plan.h"
+
+#include <algorithm>
+
+namespace cadenzor::journal {
+
+JobPlan PlanFor(const std::vector<ItemFiles>& items, std::string_view scriptText,
+                const std::vector<std::size_t>& listIndices) {
+    JobPlan plan{NewJobId(), ScriptDigest(scriptText), {}};
+    plan.blocks.reserve(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const ItemFiles& item = items[i];
+        BlockPlan block{listIndices.empty() ? i : listIndices[i], item.source, {}, item.temporaries,
+                        item.deletesSource};
+        // A path written more often than it is moved or deleted stays (oggdec's
+        // WAV moved into the folder it already lies in is written twice).
+        for (const std::string& path : item.writes) {
+            const auto written = std::count(item.writes.begin(), item.writes.end(), path);
+            const auto taken = std::count(item.temporaries.begin(), item.temporaries.end(), path);
+            const bool listed = std::find(block.outputs.begin(), block.outputs.end(), path) != block.outputs.end();
+            if (written > taken && !listed) block.outputs.push_back(path);
+        }
+        plan.blocks.push_back(std::move(block));
+    }
+    return plan;
+}
+
+}  // namespace cadenzor::journal

@@ -1,0 +1,20 @@
+#pragma once
+
+// The journal's plan of a job, from the files its blocks touch.
+
+#include <string_view>
+#include <vector>
+
+#include "jobscript/job_files.h"
+#include "journal/journal.h"
+
+namespace cadenzor::journal {
+
+// One block per item, in order: block i converts list item listIndices[i]
+// (all of the list when listIndices is empty). A file the block writes and
+// then moves or deletes is a temporary; every other file it writes is an
+// output.
+JobPlan PlanFor(const std::vector<ItemFiles>& items, std::string_view scriptText,
+                const std::vector<std::size_t>& listIndices = {});
+
+}  // namespace cadenzor::journal

@@ -1,0 +1,96 @@
+#pragma once
+
+// The job journal, go.job: what a job's blocks will write (put down by Go
+// before the script starts) and how each block fared (appended by
+// cadenzor-cmd as the job runs). It is the one record of a job that the
+// interpreter, Go and the main window share, and this is the one place that
+// reads and writes its text.
+//
+// The text is lines ending in "\n"; each line is a word and tab-separated
+// fields, with "\\", tab, CR and LF inside a field written as "\\\\", "\\t",
+// "\\r" and "\\n". A reader takes whole lines only, so a line still being
+// appended is never half read:
+//
+//   cadenzor-job 1
+//   id <job id>
+//   script <digest of go.bat's bytes>
+//   block <block> <list index> <deletes source: 0|1> <source>
+//   output <block> <path>          a file the block keeps
+//   temporary <block> <path>       a file the block writes, then moves or deletes
+//   planned                        the end of Go's part
+//   started|finished|interrupted <block> <unix ms>
+//   failed <block> <unix ms> <reason> <failing command line>
+//   ended <unix ms>
+//
+// Paths are the Windows paths of the script (drive Z: is the POSIX root).
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cadenzor::journal {
+
+struct BlockPlan {
+    std::size_t listIndex = 0;  // the item of the main window's list the block converts
+    std::string source;
+    std::vector<std::string> outputs;
+    std::vector<std::string> temporaries;
+    bool deletesSource = false;
+};
+
+struct JobPlan {
+    std::string id;
+    std::string scriptDigest;
+    std::vector<BlockPlan> blocks;  // in script order
+};
+
+enum class BlockState { Waiting, Started, Finished, Failed, Interrupted };
+
+struct BlockRecord {
+    BlockState state = BlockState::Started;
+    std::size_t block = 0;
+    std::int64_t unixMs = 0;
+    std::string reason;       // failed only
+    std::string failingLine;  // failed only
+
+    static BlockRecord Of(BlockState state, std::size_t block, std::int64_t unixMs, std::string reason = {},
+                          std::string failingLine = {}) {
+        return {state, block, unixMs, std::move(reason), std::move(failingLine)};
+    }
+};
+
+struct Journal {
+    JobPlan plan;
+    bool planned = false;  // Go's part is whole
+    std::vector<BlockRecord> records;
+    std::optional<std::int64_t> endedMs;
+
+    // Each block's last recorded state; Waiting before its first record.
+    std::vector<BlockState> States() const;
+};
+
+// Go's part: the header and the plan, ending with "planned".
+std::string PlanText(const JobPlan& plan);
+// One appended line.
+std::string RecordLine(const BlockRecord& record);
+std::string EndedLine(std::int64_t unixMs);
+
+// The journal a text holds, whole lines only; nothing when it is no
+// journal. Records naming a block the plan does not have are left out.
+std::optional<Journal> ReadJournal(std::string_view text);
+
+// A digest of the job script's bytes (text followed by tail), so that
+// cadenzor-cmd takes a journal only for the script it was written for.
+std::string ScriptDigest(std::string_view scriptText, std::string_view tail = {});
+
+// A fresh job id.
+std::string NewJobId();
+
+// The journal and lock that belong beside a script: "X.bat" -> "X.job", "X.lock".
+std::string JournalPathFor(const std::string& scriptPath);
+std::string LockPathFor(const std::string& scriptPath);
+
+}  // namespace cadenzor::journal

@@ -1,0 +1,322 @@
+// Jobs run under the job journal, as Go starts them: go.bat and go.job side
+// by side, run by cadenzor-cmd with Debian's programs. Each case is a way
+// audio used to be lost while the console reported success.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "cmd/process_launch.h"
+#include "e2e_fixture.h"
+#include "jobscript/build_job_script.h"
+#include "jobscript/job_files.h"
+#include "journal/job_plan.h"
+#include "platform/posix/windows_paths.h"
+
+extern char** environ;
+
+namespace cadenzor {
+namespace {
+
+namespace fs = std::filesystem;
+
+using e2e::Installed;
+using e2e::WindowsFolder;
+using e2e::WriteWav;
+
+#define REQUIRE_PROGRAMS(...)                                                    \
+    for (const char* program : {__VA_ARGS__}) {                                  \
+        if (!Installed(program)) GTEST_SKIP() << program << " is not installed"; \
+    }
+
+std::string Contents(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+class GuardedJobTest : public testing::Test {
+protected:
+    void SetUp() override {
+        const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+        root_ = fs::temp_directory_path() / ("cadenzor_guard_" + std::to_string(getpid()) + "_" + name);
+        fs::remove_all(root_);
+        for (const char* folder : {"app", "music", "out", "tmp"}) fs::create_directories(root_ / folder);
+    }
+    void TearDown() override {
+        if (mounted_) umount2((root_ / "out").c_str(), MNT_DETACH);
+        if (!HasFailure()) fs::remove_all(root_);
+    }
+
+    fs::path Music(const std::string& name) const { return root_ / "music" / name; }
+    fs::path Out(const std::string& name) const { return root_ / "out" / name; }
+    fs::path Script() const { return root_ / "app" / "go.bat"; }
+
+    // The output folder on a file system of its own that holds kib KiB.
+    bool MountSmallDisk(int kib) {
+        const std::string options = "size=" + std::to_string(kib) + "k";
+        mounted_ = mount("tmpfs", (root_ / "out").c_str(), "tmpfs", 0, options.c_str()) == 0;
+        return mounted_;
+    }
+
+    JobRecord Record(const std::string& codec, const std::string& options, const std::vector<std::string>& names,
+                     bool outputFolder = true) const {
+        JobRecord record;
+        record.codecName = codec;
+        record.optionsLine = options;
+        for (const std::string& name : names) record.items.push_back({WindowsFolder(root_ / "music"), name});
+        record.folderText = outputFolder ? WindowsFolder(root_ / "out") : "";
+        record.closeWhenDone = true;
+        record.appFolder = posix::ToWindowsPath((root_ / "app").string());
+        record.tempFolder = WindowsFolder(root_ / "tmp");
+        record.posix = true;
+        // A pipe's decoder failing goes unnoticed, so Go refuses a pipe that
+        // deletes its source: these jobs use intermediate files.
+        record.transcodeMode = TranscodeMode::Intermediate;
+        record.pipeSelected = false;
+        return record;
+    }
+
+    // Writes go.bat and go.job as Go does.
+    void WriteJob(const JobRecord& record) {
+        const JobOutcome outcome = BuildJobScript(record);
+        ASSERT_FALSE(outcome.Refused()) << outcome.refusal->message;
+        std::ofstream(Script(), std::ios::binary) << outcome.scriptText << "\r\n";
+        journal::JobPlan plan = journal::PlanFor(JobFiles(record), outcome.scriptText);
+        plan.scriptDigest = journal::ScriptDigest(outcome.scriptText, "\r\n");
+        std::ofstream(journal::JournalPathFor(Script().string()), std::ios::binary) << journal::PlanText(plan);
+    }
+
+    std::vector<std::string> CmdArguments(const std::vector<std::string>& options = {}) const {
+        std::vector<std::string> argv{CADENZOR_CMD_PATH};
+        argv.insert(argv.end(), options.begin(), options.end());
+        argv.push_back(posix::ToWindowsPath(Script().string()));
+        return argv;
+    }
+
+    int Run(const JobRecord& record, const std::vector<std::string>& options = {}) {
+        WriteJob(record);
+        return e2e::RunProgram(CmdArguments(options), root_ / "go.log");
+    }
+
+    std::string Log() const { return Contents(root_ / "go.log"); }
+
+    std::optional<journal::Journal> Journal() const {
+        return journal::ReadJournal(Contents(journal::JournalPathFor(Script().string())));
+    }
+
+    // A source of the given length made by a Debian encoder from a tone.
+    void MakeSource(const fs::path& path, const std::vector<std::string>& encoder, double seconds) {
+        const fs::path tone = root_ / "tmp" / "tone.wav";
+        WriteWav(tone, 44100, 2, seconds);
+        std::vector<std::string> argv;
+        for (const std::string& argument : encoder)
+            argv.push_back(argument == "@in" ? tone.string() : argument == "@out" ? path.string() : argument);
+        ASSERT_EQ(e2e::RunProgram(argv, root_ / "tool.log"), 0);
+        fs::remove(tone);
+    }
+
+    fs::path root_;
+    bool mounted_ = false;
+};
+
+// Cuts a file as an interrupted copy leaves it.
+void CutOffItsEnd(const fs::path& path, int percent = 40) {
+    fs::resize_file(path, fs::file_size(path) * static_cast<std::uintmax_t>(percent) / 100);
+}
+
+std::vector<std::string> FlacEncoder() { return {"flac", "-s", "-f", "-o", "@out", "@in"}; }
+std::vector<std::string> LameEncoder() { return {"lame", "--quiet", "@in", "@out"}; }
+
+// Back-ends that exit 0 when the output's disk fills: the output is cut,
+// and the source must stay.
+struct FullDiskCase {
+    const char* codec;
+    const char* options;
+    const char* source;
+    const char* output;
+    std::vector<const char*> programs;
+};
+
+class FullDiskTest : public GuardedJobTest, public testing::WithParamInterface<FullDiskCase> {};
+
+TEST_P(FullDiskTest, KeepsTheSourceAndNoCutOutput) {
+    const FullDiskCase& c = GetParam();
+    for (const char* program : c.programs) {
+        if (!Installed(program)) GTEST_SKIP() << program << " is not installed";
+    }
+    if (!MountSmallDisk(200)) GTEST_SKIP() << "a tmpfs cannot be mounted here (needs root)";
+    const std::string source = c.source;
+    if (source.ends_with(".wav")) WriteWav(Music(source), 44100, 2, 10);
+    else MakeSource(Music(source), LameEncoder(), 10);
+    const std::string before = Contents(Music(source));
+    JobRecord record = Record(c.codec, c.options, {source});
+    record.deleteSources = true;
+    EXPECT_NE(Run(record), 0);
+    EXPECT_EQ(Contents(Music(source)), before) << "the source was deleted or changed";
+    EXPECT_FALSE(fs::exists(Out(c.output))) << "a cut output stays under its final name";
+    EXPECT_NE(Log().find("Block 1 failed"), std::string::npos) << Log();
+    const auto journal = Journal();
+    ASSERT_TRUE(journal);
+    EXPECT_EQ(journal->States(), std::vector<journal::BlockState>{journal::BlockState::Failed});
+}
+
+INSTANTIATE_TEST_SUITE_P(DebianPrograms, FullDiskTest,
+                         testing::Values(FullDiskCase{"MusePack encoder", "", "a.wav", "a.mpc", {"mpcenc"}},
+                                         FullDiskCase{"LAME", "", "a.mp3", "a.wav", {"lame"}},
+                                         FullDiskCase{"Speex encoder", "", "a.wav", "a.spx", {"speexenc"}}));
+
+// Sources cut short: the decoders read what is there and exit 0, and the
+// encoder that reads FLAC itself does too.
+struct DamagedSourceCase {
+    const char* codec;
+    TranscodeMode mode;
+    const char* source;
+    const char* output;
+};
+
+class DamagedSourceTest : public GuardedJobTest, public testing::WithParamInterface<DamagedSourceCase> {};
+
+TEST_P(DamagedSourceTest, IsNotDeleted) {
+    const DamagedSourceCase& c = GetParam();
+    REQUIRE_PROGRAMS("flac", "lame", "oggenc", "oggdec", "mpcenc");
+    const std::string source = c.source;
+    if (source.ends_with(".flac")) MakeSource(Music(source), FlacEncoder(), 10);
+    else MakeSource(Music(source), LameEncoder(), 10);
+    CutOffItsEnd(Music(source));
+    const std::string before = Contents(Music(source));
+    JobRecord record = Record(c.codec, "", {source});
+    record.transcodeMode = c.mode;
+    record.pipeSelected = c.mode == TranscodeMode::Pipe;
+    record.deleteSources = true;
+    EXPECT_NE(Run(record), 0);
+    EXPECT_EQ(Contents(Music(source)), before);
+    EXPECT_FALSE(fs::exists(Out(c.output)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CutSources, DamagedSourceTest,
+    testing::Values(DamagedSourceCase{"LAME", TranscodeMode::Intermediate, "a.flac", "a.mp3"},
+                    DamagedSourceCase{"Ogg Vorbis encoder", TranscodeMode::Pipe, "a.flac", "a.ogg"},
+                    DamagedSourceCase{"LAME", TranscodeMode::Pipe, "a.mp3", "a.wav"},
+                    DamagedSourceCase{"MusePack encoder", TranscodeMode::Intermediate, "a.mp3", "a.mpc"},
+                    DamagedSourceCase{"Ogg Vorbis encoder", TranscodeMode::Intermediate, "a.mp3", "a.ogg"}));
+
+TEST_F(GuardedJobTest, AWholeSourceIsStillDeletedAfterItsOutputIsChecked) {
+    REQUIRE_PROGRAMS("flac", "lame");
+    MakeSource(Music("a.flac"), FlacEncoder(), 3);
+    WriteWav(Music("b.wav"), 44100, 2, 3);
+    JobRecord record = Record("LAME", "", {"a.flac", "b.wav"});
+    record.deleteSources = true;
+    EXPECT_EQ(Run(record, {"--jobs", "2"}), 0) << Log();
+    EXPECT_FALSE(fs::exists(Music("a.flac")));
+    EXPECT_FALSE(fs::exists(Music("b.wav")));
+    EXPECT_TRUE(fs::exists(Out("a.mp3")));
+    const auto journal = Journal();
+    ASSERT_TRUE(journal);
+    EXPECT_EQ(journal->States(), (std::vector<journal::BlockState>(2, journal::BlockState::Finished)));
+    EXPECT_TRUE(journal->endedMs);
+}
+
+TEST_F(GuardedJobTest, AFailedRedoLeavesTheEarlierOutputAsItWas) {
+    REQUIRE_PROGRAMS("lame");
+    std::ofstream(Out("a.mp3"), std::ios::binary) << "the earlier output";
+    // LAME encodes what there is of a cut WAV and exits 0.
+    WriteWav(Music("a.wav"), 44100, 2, 4);
+    CutOffItsEnd(Music("a.wav"));
+    WriteWav(Music("b.wav"));
+    std::ofstream(Out("b.mp3"), std::ios::binary) << "replaced";
+    EXPECT_NE(Run(Record("LAME", "", {"a.wav", "b.wav"})), 0);
+    EXPECT_EQ(Contents(Out("a.mp3")), "the earlier output");
+    EXPECT_NE(Contents(Out("b.mp3")), "replaced");  // a redo that succeeds replaces it, as asked
+    for (const auto& entry : fs::directory_iterator(root_ / "out"))
+        EXPECT_EQ(entry.path().filename().string().find(".cadenzor-aside"), std::string::npos) << entry.path();
+}
+
+TEST_F(GuardedJobTest, ASecondInterpreterOfTheSameJobDoesNotRunIt) {
+    const fs::path gate = root_ / "tmp" / "gate";
+    const fs::path started = root_ / "tmp" / "started";
+    // A stand-in encoder that waits until the test lets it go.
+    const fs::path encoder = root_ / "app" / "slow-encoder";
+    std::ofstream(encoder) << "#!/bin/sh\ntouch '" << started.string() << "'\nwhile [ ! -e '" << gate.string()
+                           << "' ]; do sleep 0.05; done\ncp \"$1\" \"$2\"\n";
+    fs::permissions(encoder, fs::perms::owner_all);
+    WriteWav(Music("a.wav"));
+    JobRecord record = Record("LAME", "", {"a.wav"});
+    record.programPaths["lame"] = posix::ToWindowsPath(encoder.string());
+    WriteJob(record);
+    std::vector<std::string> environment;
+    for (char** e = environ; *e != nullptr; ++e) environment.emplace_back(*e);
+    const std::vector<std::string> argv = CmdArguments();
+    const int nothing = open("/dev/null", O_RDWR | O_CLOEXEC);
+    const pid_t first = cmd::StartProgram(argv[0], argv, environment, {nothing, nothing, nothing});
+    while (!fs::exists(started)) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(e2e::RunProgram(argv, root_ / "second.log"), 1);
+    EXPECT_NE(Contents(root_ / "second.log").find("still running"), std::string::npos);
+    std::ofstream(gate) << "go";
+    EXPECT_EQ(cmd::WaitForExit(first), 0);
+    close(nothing);
+    EXPECT_TRUE(fs::exists(Out("a.mp3")));
+}
+
+// A real interrupt to a real interpreter while a block writes its output.
+struct InterruptCase {
+    int signal;
+    bool encoderIgnoresIt;  // then it is killed after the grace time
+};
+
+class InterruptTest : public GuardedJobTest, public testing::WithParamInterface<InterruptCase> {};
+
+TEST_P(InterruptTest, UndoesTheRunningBlocksAndNamesThem) {
+    const InterruptCase& c = GetParam();
+    const fs::path started = root_ / "tmp" / "started";
+    const fs::path encoder = root_ / "app" / "slow-encoder";
+    // Writes half an output, says so, then works on for a minute.
+    std::ofstream(encoder) << "#!/bin/sh\n"
+                           << (c.encoderIgnoresIt ? "trap '' INT TERM HUP\n" : "")
+                           << "head -c 1000 \"$1\" > \"$2\"\ntouch '" << started.string()
+                           << "'\nsleep 60 & wait\nsleep 60\n";
+    fs::permissions(encoder, fs::perms::owner_all);
+    WriteWav(Music("a.wav"));
+    WriteWav(Music("b.wav"));
+    std::ofstream(Out("a.mp3"), std::ios::binary) << "the earlier output";
+    JobRecord record = Record("LAME", "", {"a.wav", "b.wav"});
+    record.programPaths["lame"] = posix::ToWindowsPath(encoder.string());
+    record.deleteSources = true;
+    WriteJob(record);
+    std::vector<std::string> environment;
+    for (char** e = environ; *e != nullptr; ++e) environment.emplace_back(*e);
+    const std::vector<std::string> argv = CmdArguments({"--jobs", "2"});
+    const int log = open((root_ / "go.log").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    const int nothing = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    const pid_t pid = cmd::StartProgram(argv[0], argv, environment, {nothing, log, log});
+    while (!fs::exists(started)) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    kill(pid, c.signal);
+    EXPECT_EQ(cmd::WaitForExit(pid), 128 + c.signal);
+    close(log);
+    close(nothing);
+    EXPECT_EQ(Contents(Out("a.mp3")), "the earlier output");
+    EXPECT_FALSE(fs::exists(Out("b.mp3")));
+    EXPECT_TRUE(fs::exists(Music("a.wav")));
+    EXPECT_TRUE(fs::exists(Music("b.wav")));
+    EXPECT_NE(Log().find("was not finished"), std::string::npos) << Log();
+    const auto journal = Journal();
+    ASSERT_TRUE(journal);
+    for (const journal::BlockState state : journal->States()) EXPECT_EQ(state, journal::BlockState::Interrupted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, InterruptTest,
+                         testing::Values(InterruptCase{SIGINT, false}, InterruptCase{SIGTERM, false},
+                                         InterruptCase{SIGHUP, false}, InterruptCase{SIGINT, true}));
+
+}  // namespace
+}  // namespace cadenzor
