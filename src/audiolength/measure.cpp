@@ -28,7 +28,7 @@ struct Format {
 const Format kFormats[] = {
     {{0, "RIFF"}, {8, "WAVE"}, nullptr, WavDeclared, WavContent},
     {{0, "fLaC"}, {}, nullptr, FlacDeclared, FlacContent},
-    {{0, "OggS"}, {}, nullptr, nullptr, OggContent},
+    {{0, "OggS"}, {}, nullptr, nullptr, OggContent, 0.05},   // Vorbis, Opus, Speex, FLAC: frames within 50 ms
     {{0, "MPCK"}, {}, nullptr, nullptr, MusepackContent},   // MusePack SV8
     {{0, "MP+"}, {}, nullptr, nullptr, nullptr, 1152.0 / 44100},  // MusePack SV7
     {{0, "wvpk"}, {}, nullptr, nullptr, WavpackContent},

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 
 #include "audiolength/audio_length.h"
@@ -22,13 +23,14 @@ namespace fs = std::filesystem;
 
 constexpr int kRate = 44100;
 constexpr int kChannels = 2;
-constexpr double kSeconds = 3.0;
+constexpr double kSeconds = 10.0;
 
 void PutLittleEndian(std::string& bytes, std::uint32_t value, int n) {
     for (int i = 0; i < n; ++i) bytes += static_cast<char>(value >> (8 * i) & 0xFF);
 }
 
-// A 16-bit stereo WAV of a 440 Hz sine, with a LIST chunk after its audio
+// A 16-bit stereo WAV of a 440 Hz sine under noise, which keeps the
+// encoders' pages and packets small against the file, with a LIST chunk after its audio
 // as some writers leave one: the content must not count it as samples.
 std::string SineWav() {
     const std::uint32_t frames = static_cast<std::uint32_t>(kSeconds * kRate);
@@ -46,9 +48,14 @@ std::string SineWav() {
     PutLittleEndian(wav, 16, 2);
     wav += "data";
     PutLittleEndian(wav, dataBytes, 4);
+    std::uint32_t noise = 1;
     for (std::uint32_t i = 0; i < frames; ++i) {
-        const auto sample = static_cast<std::int16_t>(12000 * std::sin(2 * M_PI * 440 * i / kRate));
-        for (int c = 0; c < kChannels; ++c) PutLittleEndian(wav, static_cast<std::uint16_t>(sample), 2);
+        for (int c = 0; c < kChannels; ++c) {
+            noise = noise * 1664525u + 1013904223u;
+            const double tone = 12000 * std::sin(2 * M_PI * 440 * i / kRate);
+            const auto sample = static_cast<std::int16_t>(tone + static_cast<double>(noise >> 20) - 2048);
+            PutLittleEndian(wav, static_cast<std::uint16_t>(sample), 2);
+        }
     }
     return wav + list;
 }
@@ -161,6 +168,63 @@ TEST_P(AudioLength, ACutFileHoldsLessThanItDeclares) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, AudioLength, ::testing::ValuesIn(kFormats), Name);
+
+// A FLAC source and its MP3 made by decoding and encoding again, as a job
+// does; the outputs that must not let the source go are made from it.
+struct Completion {
+    const char* name;
+    const char* source;
+    const char* output;
+    bool complete;
+    const char* why;  // a regular expression the reason matches
+};
+
+const Completion kCompletions[] = {
+    {"FullTranscode", "tone.flac", "tone.mp3", true, ""},
+    {"CutOutput", "tone.flac", "cut.mp3", false, R"(the output holds [0-9]\.[0-9] s of 10\.0 s)"},
+    {"SourceWrittenToAPipe", "piped.flac", "tone.mp3", false, "the source declares no length"},
+    {"MissingOutput", "tone.flac", "missing.mp3", false, "the output cannot be read"},
+    {"OutputOfText", "tone.flac", "notes.txt", false, "the output cannot be read"},
+};
+
+class OutputCompleteness : public ::testing::TestWithParam<Completion> {
+protected:
+    static void SetUpTestSuite() {
+        folder_ = fs::temp_directory_path() / ("cadenzor-completeness-" + std::to_string(getpid()));
+        fs::create_directories(folder_);
+        std::ofstream(folder_ / "tone.wav", std::ios::binary) << SineWav();
+        std::ofstream(folder_ / "notes.txt") << "not audio\n";
+        if (!Installed("flac") || !Installed("lame")) return;
+        const fs::path wav = folder_ / "tone.wav";
+        made_ = Ran("flac --silent -o {out} {in}", wav, folder_ / "tone.flac") &&
+                Ran("flac --silent -d -o {out} {in}", folder_ / "tone.flac", folder_ / "decoded.wav") &&
+                Ran("lame --quiet -V 2 {in} {out}", folder_ / "decoded.wav", folder_ / "tone.mp3") &&
+                // Raw samples through a pipe: the encoder cannot go back to write the total.
+                Ran("cat {in} | flac --silent --force-raw-format --endian=little --sign=signed --channels=2 "
+                    "--bps=16 --sample-rate=44100 -c - | cat > {out}",
+                    wav, folder_ / "piped.flac");
+        if (made_) {
+            fs::copy_file(folder_ / "tone.mp3", folder_ / "cut.mp3");
+            CutTo40Percent(folder_ / "cut.mp3");
+        }
+    }
+    static void TearDownTestSuite() { fs::remove_all(folder_); }
+
+    static inline fs::path folder_;
+    static inline bool made_ = false;
+};
+
+TEST_P(OutputCompleteness, TellsWhetherTheOutputHoldsTheSource) {
+    if (!Installed("flac") || !Installed("lame")) GTEST_SKIP() << "flac and lame make the files";
+    ASSERT_TRUE(made_);
+    const Completion& row = GetParam();
+    std::string why = "left over";
+    EXPECT_EQ(OutputComplete((folder_ / row.source).string(), (folder_ / row.output).string(), why), row.complete);
+    EXPECT_TRUE(std::regex_match(why, std::regex(row.why))) << why;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OutputCompleteness, ::testing::ValuesIn(kCompletions),
+                         [](const ::testing::TestParamInfo<Completion>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace cadenzor::audiolength
