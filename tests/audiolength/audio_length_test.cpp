@@ -78,32 +78,39 @@ bool Ran(std::string command, const fs::path& in, const fs::path& out) {
 
 void CutTo40Percent(const fs::path& path) { fs::resize_file(path, fs::file_size(path) * 4 / 10); }
 
-// One row per format: the program that makes it and how, and whether its
-// header still declares the whole length once the file is cut (a format
-// whose declared length TagLib reads from the last page, or a CBR MP3
-// without a VBR header, whose size is its declaration, does not).
+// One row per format: the program that makes it and how; whether the file
+// knows its exact samples (a gapless format, or an MP3 with a LAME tag);
+// whether its header still declares the whole length once the file is cut
+// (not where TagLib reads the declaration from the last page, nor for a CBR
+// MP3 without a VBR header, whose size is its declaration); and a decoder
+// that decodes exactly the intact part of a cut file, where Debian has one.
 struct Format {
     const char* name;
     const char* program;  // nullptr: the test's own WAV
     const char* encode;
+    bool exact;
     bool declarationSurvivesCut;
+    const char* decodeCut = nullptr;
     // Samples of encoder delay that a file without gapless information plays
     // before the tone, and the most it pads the last frame with.
     int extraSamples = 0;
 };
 
 const Format kFormats[] = {
-    {"wav", nullptr, nullptr, true},
-    {"flac", "flac", "flac --silent -o {out} {in}", true},
-    {"mp3", "lame", "lame --quiet -V 2 {in} {out}", true},
-    {"cbr.mp3", "lame", "lame --quiet -b 128 -t {in} {out}", false, 576 + 1152},
-    {"mp2", "twolame", "twolame --quiet {in} {out}", false, 1152},
-    {"ogg", "oggenc", "oggenc -Q -o {out} {in}", false},
-    {"opus", "opusenc", "opusenc --quiet {in} {out}", false},
-    {"spx", "speexenc", "speexenc {in} {out}", false},
-    {"mpc", "mpcenc", "mpcenc --silent {in} {out}", true},
-    {"wv", "wavpack", "wavpack -q {in} -o {out}", true},
+    {"wav", nullptr, nullptr, true, true},
+    {"flac", "flac", "flac --silent -o {out} {in}", true, true, "flac -s -d -F -o {out} {in}"},
+    {"mp3", "lame", "lame --quiet -V 2 {in} {out}", true, true},
+    {"cbr.mp3", "lame", "lame --quiet -b 128 -t {in} {out}", false, false, nullptr, 576 + 1152},
+    {"mp2", "twolame", "twolame --quiet {in} {out}", false, false, nullptr, 1152},
+    {"ogg", "oggenc", "oggenc -Q -o {out} {in}", true, false, "oggdec -Q -o {out} {in}"},
+    {"opus", "opusenc", "opusenc --quiet {in} {out}", true, false},
+    {"spx", "speexenc", "speexenc {in} {out}", true, false},
+    {"mpc", "mpcenc", "mpcenc --silent {in} {out}", true, true},
+    {"wv", "wavpack", "wavpack -q {in} -o {out}", true, true, "wvunpack -q -y {in} -o {out}"},
 };
+
+// Within a millisecond: closer than any frame, looser than rounding.
+constexpr double kExact = 0.001;
 
 class AudioLength : public ::testing::TestWithParam<Format> {
 protected:
@@ -144,8 +151,9 @@ TEST_P(AudioLength, DeclaredAndContentAgreeWithTheToneWithinAFrame) {
         ASSERT_TRUE(length) << what;
         EXPECT_GT(length->frameSeconds, 0) << what;
         EXPECT_LE(length->frameSeconds, 0.1) << what;
-        EXPECT_GE(length->seconds, kSeconds - length->frameSeconds) << what;
-        EXPECT_LE(length->seconds, kSeconds + extra + length->frameSeconds) << what;
+        const double slack = format.exact ? kExact : length->frameSeconds;
+        EXPECT_GE(length->seconds, kSeconds - slack) << what;
+        EXPECT_LE(length->seconds, kSeconds + extra + slack) << what;
     }
 }
 
@@ -160,6 +168,14 @@ TEST_P(AudioLength, ACutFileHoldsLessThanItDeclares) {
     ASSERT_TRUE(content);
     EXPECT_GT(content->seconds, 0.1 * kSeconds);
     EXPECT_LT(content->seconds, 0.6 * kSeconds);
+    const std::string decoder = format.decodeCut ? format.decodeCut : "";
+    if (!decoder.empty() && Installed(decoder.substr(0, decoder.find(' ')))) {
+        const fs::path decoded = folder_ / (std::string("cut-decoded.") + format.name + ".wav");
+        Ran(format.decodeCut, cut, decoded);  // complains of the missing end, and decodes the rest
+        const auto heard = ContentLength(decoded);
+        ASSERT_TRUE(heard) << format.decodeCut;
+        EXPECT_NEAR(content->seconds, heard->seconds, kExact);
+    }
     if (format.declarationSurvivesCut) {
         const auto declared = DeclaredLength(cut);
         ASSERT_TRUE(declared);
