@@ -2,8 +2,9 @@
 # helpers know nothing else of ours; the core and the platform stand side by
 # side on them and know nothing of each other; the platform knows nothing of
 # the settings store or the windows built on it. The widgets know Qt alone,
-# the genre list at most the base helpers. The dialogs are opened by the main
-# window and know nothing of it; the small programs know no window.
+# the genre list at most the base helpers, and so do the audio lengths.
+# The dialogs are opened by the main window and know nothing of it; the
+# small programs know no window.
 # Run as: cmake -DSRC=<src folder> -P include_layers.cmake
 set(layers_above_base jobscript platform settings genres icon widgets cmd tagger dialogs mainwindow)
 set(layers_above_jobscript platform settings cmd dialogs mainwindow)
@@ -14,9 +15,10 @@ set(layers_above_genres jobscript platform settings icon widgets cmd tagger dial
 set(layers_above_dialogs cmd tagger mainwindow)
 set(layers_above_cmd settings genres icon widgets tagger dialogs mainwindow)
 set(layers_above_tagger settings icon widgets cmd dialogs mainwindow)
+set(layers_above_audiolength jobscript platform settings genres icon widgets cmd tagger dialogs mainwindow)
 
 set(violations "")
-foreach(layer base jobscript platform settings widgets genres dialogs cmd tagger)
+foreach(layer base jobscript platform settings widgets genres dialogs cmd tagger audiolength)
   file(GLOB_RECURSE sources "${SRC}/${layer}/*.h" "${SRC}/${layer}/*.cpp")
   foreach(source IN LISTS sources)
     file(STRINGS "${source}" includes REGEX "^#include \"")

@@ -1,0 +1,61 @@
+#include "audiolength/audio_length.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "audiolength/measure.h"
+#include "audiolength/taglib_length.h"
+
+namespace cadenzor::audiolength {
+
+namespace {
+
+std::optional<Length> Measured(const std::string& path, Outcome (*measure)(Reader&)) {
+    std::FILE* file = nullptr;
+    std::uint64_t size = 0;
+    if (!FileReader::Open(path, file, size)) return std::nullopt;
+    Outcome outcome;
+    {
+        FileReader reader(file, size);
+        outcome = measure(reader);
+    }
+    if (!outcome.askTagLib) return outcome.length;
+    const auto seconds = TagLibSeconds(path);
+    if (!seconds) return std::nullopt;
+    return Length{*seconds, CappedFrame(outcome.tagLibFrameSeconds)};
+}
+
+std::string Seconds(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f s", seconds);
+    return text;
+}
+
+}  // namespace
+
+std::optional<Length> DeclaredLength(const std::string& path) { return Measured(path, MeasureDeclared); }
+
+std::optional<Length> ContentLength(const std::string& path) { return Measured(path, MeasureContent); }
+
+bool OutputComplete(const std::string& source, const std::string& output, std::string& why) {
+    const auto wanted = DeclaredLength(source);
+    if (!wanted) {
+        why = "the source declares no length";
+        return false;
+    }
+    const auto held = ContentLength(output);
+    if (!held) {
+        why = "the output cannot be read";
+        return false;
+    }
+    const double tolerance = CappedFrame(std::max(wanted->frameSeconds, held->frameSeconds));
+    if (held->seconds + tolerance >= wanted->seconds) {
+        why.clear();
+        return true;
+    }
+    why = "the output holds " + Seconds(held->seconds) + " of " + Seconds(wanted->seconds);
+    return false;
+}
+
+}  // namespace cadenzor::audiolength
