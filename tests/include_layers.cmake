@@ -7,7 +7,7 @@
 # small programs know no window.
 # Run as: cmake -DSRC=<src folder> -P include_layers.cmake
 set(layers_above_base jobscript platform settings genres icon widgets cmd tagger dialogs mainwindow)
-set(layers_above_jobscript platform settings cmd dialogs mainwindow)
+set(layers_above_jobscript platform settings cmd dialogs mainwindow journal)
 set(layers_above_platform jobscript settings cmd dialogs mainwindow)
 set(layers_above_settings cmd dialogs mainwindow)
 set(layers_above_widgets jobscript platform settings genres icon cmd tagger dialogs mainwindow)
@@ -15,10 +15,11 @@ set(layers_above_genres jobscript platform settings icon widgets cmd tagger dial
 set(layers_above_dialogs cmd tagger mainwindow)
 set(layers_above_cmd settings genres icon widgets tagger dialogs mainwindow)
 set(layers_above_tagger settings icon widgets cmd dialogs mainwindow)
+set(layers_above_journal platform settings genres icon widgets cmd tagger dialogs mainwindow audiolength)
 set(layers_above_audiolength jobscript platform settings genres icon widgets cmd tagger dialogs mainwindow)
 
 set(violations "")
-foreach(layer base jobscript platform settings widgets genres dialogs cmd tagger audiolength)
+foreach(layer base jobscript platform settings widgets genres dialogs cmd tagger audiolength journal)
   file(GLOB_RECURSE sources "${SRC}/${layer}/*.h" "${SRC}/${layer}/*.cpp")
   foreach(source IN LISTS sources)
     file(STRINGS "${source}" includes REGEX "^#include \"")

@@ -106,8 +106,9 @@ std::unique_ptr<JobGuard> JobGuard::ForScript(const std::string& scriptPath, std
     const std::optional<std::string> text = ReadWhole(journalPath);
     if (!text) return nullptr;
     std::optional<journal::Journal> read = journal::ReadJournal(*text);
-    if (!read || !read->planned || !read->records.empty() || read->endedMs ||
-        read->plan.scriptDigest != journal::ScriptDigest(scriptText))
+    // A journal that records an earlier run of the same script still holds:
+    // the script runs again under its rules, and its lock.
+    if (!read || !read->planned || read->plan.scriptDigest != journal::ScriptDigest(scriptText))
         return nullptr;
     return std::unique_ptr<JobGuard>(
         new JobGuard(journalPath, journal::LockPathFor(scriptPath), std::move(read->plan)));

@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -126,6 +128,9 @@ public:
 
     int Run() {
         Interrupts interrupts;
+        // Programs that a stopped block leaves behind come to this process,
+        // which can then wait until they are gone.
+        prctl(PR_SET_CHILD_SUBREAPER, 1);
         interrupts_ = &interrupts;
         interpreter_.RunPart(LinesBetween(lines_, 0, parts_.headerEnd), arguments_, console_);
         codec_ = TitleLineText(LinesBetween(lines_, 0, parts_.headerEnd));
@@ -310,21 +315,9 @@ private:
     int StopAll(int signal) {
         FinishEnded();
         for (const Running& running : running_) kill(-running.pid, signal);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kGraceSeconds);
-        std::vector<bool> ended(running_.size(), false);
-        while (std::chrono::steady_clock::now() < deadline) {
-            bool all = true;
-            for (std::size_t i = 0; i < running_.size(); ++i) {
-                if (!ended[i]) ended[i] = machine_.Reaped(running_[i].pid);
-                all = all && ended[i];
-            }
-            if (all) break;
-            poll(nullptr, 0, 50);
-        }
-        for (std::size_t i = 0; i < running_.size(); ++i) {
-            if (ended[i]) continue;
-            kill(-running_[i].pid, SIGKILL);
-            machine_.Wait(running_[i].pid);
+        if (!AwaitGroupsGone(std::chrono::seconds(kGraceSeconds))) {
+            for (const Running& running : running_) kill(-running.pid, SIGKILL);
+            AwaitGroupsGone(std::chrono::seconds(kGraceSeconds));
         }
         std::string notFinished;
         for (Running& running : running_) {
@@ -346,6 +339,22 @@ private:
         WriteText(console_.out, "The job was interrupted.\n" + notFinished);
         if (guard_ != nullptr) guard_->JobEnded();
         return 128 + signal;
+    }
+
+    // Waits until no process is left in the running blocks' groups, reaping
+    // the blocks and the programs they left behind (this process is their
+    // subreaper); false when some are still there at the end of the time.
+    bool AwaitGroupsGone(std::chrono::seconds time) {
+        const auto deadline = std::chrono::steady_clock::now() + time;
+        while (true) {
+            while (waitpid(-1, nullptr, WNOHANG) > 0) {
+            }
+            bool any = false;
+            for (const Running& running : running_) any = any || kill(-running.pid, 0) == 0;
+            if (!any) return true;
+            if (std::chrono::steady_clock::now() >= deadline) return false;
+            poll(nullptr, 0, 20);
+        }
     }
 
     void PrintFinished() {

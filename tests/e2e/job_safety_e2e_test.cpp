@@ -129,6 +129,12 @@ protected:
     bool mounted_ = false;
 };
 
+// Waits until a stand-in program says it got so far; false after a minute.
+bool AwaitFile(const fs::path& path) {
+    for (int i = 0; i < 3000 && !fs::exists(path); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return fs::exists(path);
+}
+
 // Cuts a file as an interrupted copy leaves it.
 void CutOffItsEnd(const fs::path& path, int percent = 40) {
     fs::resize_file(path, fs::file_size(path) * static_cast<std::uintmax_t>(percent) / 100);
@@ -143,7 +149,9 @@ struct FullDiskCase {
     const char* codec;
     const char* options;
     const char* source;
+    std::vector<std::string> sourceEncoder;  // empty: a WAV
     const char* output;
+    int diskKib;
     std::vector<const char*> programs;
 };
 
@@ -154,15 +162,15 @@ TEST_P(FullDiskTest, KeepsTheSourceAndNoCutOutput) {
     for (const char* program : c.programs) {
         if (!Installed(program)) GTEST_SKIP() << program << " is not installed";
     }
-    if (!MountSmallDisk(200)) GTEST_SKIP() << "a tmpfs cannot be mounted here (needs root)";
+    if (!MountSmallDisk(c.diskKib)) GTEST_SKIP() << "a tmpfs cannot be mounted here (needs root)";
     const std::string source = c.source;
-    if (source.ends_with(".wav")) WriteWav(Music(source), 44100, 2, 10);
-    else MakeSource(Music(source), LameEncoder(), 10);
+    if (c.sourceEncoder.empty()) WriteWav(Music(source), 44100, 2, 10);
+    else MakeSource(Music(source), c.sourceEncoder, 10);
     const std::string before = Contents(Music(source));
     JobRecord record = Record(c.codec, c.options, {source});
     record.deleteSources = true;
     EXPECT_NE(Run(record), 0);
-    EXPECT_EQ(Contents(Music(source)), before) << "the source was deleted or changed";
+    EXPECT_TRUE(Contents(Music(source)) == before) << "the source was deleted or changed";
     EXPECT_FALSE(fs::exists(Out(c.output))) << "a cut output stays under its final name";
     EXPECT_NE(Log().find("Block 1 failed"), std::string::npos) << Log();
     const auto journal = Journal();
@@ -171,9 +179,12 @@ TEST_P(FullDiskTest, KeepsTheSourceAndNoCutOutput) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DebianPrograms, FullDiskTest,
-                         testing::Values(FullDiskCase{"MusePack encoder", "", "a.wav", "a.mpc", {"mpcenc"}},
-                                         FullDiskCase{"LAME", "", "a.mp3", "a.wav", {"lame"}},
-                                         FullDiskCase{"Speex encoder", "", "a.wav", "a.spx", {"speexenc"}}));
+                         testing::Values(FullDiskCase{"MusePack encoder", "", "a.wav", {}, "a.mpc", 24, {"mpcenc"}},
+                                         FullDiskCase{"LAME", "--decode", "a.mp3", LameEncoder(), "a.wav", 200, {"lame"}},
+                                         FullDiskCase{"MusePack decoder", "", "a.mpc", {"mpcenc", "@in", "@out"},
+                                                      "a.wav", 200, {"mpcenc", "mpcdec"}},
+                                         FullDiskCase{"Speex decoder", "", "a.spx", {"speexenc", "@in", "@out"},
+                                                      "a.wav", 200, {"speexenc", "speexdec"}}));
 
 // Sources cut short: the decoders read what is there and exit 0, and the
 // encoder that reads FLAC itself does too.
@@ -199,7 +210,7 @@ TEST_P(DamagedSourceTest, IsNotDeleted) {
     record.pipeSelected = c.mode == TranscodeMode::Pipe;
     record.deleteSources = true;
     EXPECT_NE(Run(record), 0);
-    EXPECT_EQ(Contents(Music(source)), before);
+    EXPECT_TRUE(Contents(Music(source)) == before) << "the source was deleted or changed";
     EXPECT_FALSE(fs::exists(Out(c.output)));
 }
 
@@ -259,7 +270,7 @@ TEST_F(GuardedJobTest, ASecondInterpreterOfTheSameJobDoesNotRunIt) {
     const std::vector<std::string> argv = CmdArguments();
     const int nothing = open("/dev/null", O_RDWR | O_CLOEXEC);
     const pid_t first = cmd::StartProgram(argv[0], argv, environment, {nothing, nothing, nothing});
-    while (!fs::exists(started)) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(AwaitFile(started));
     EXPECT_EQ(e2e::RunProgram(argv, root_ / "second.log"), 1);
     EXPECT_NE(Contents(root_ / "second.log").find("still running"), std::string::npos);
     std::ofstream(gate) << "go";
@@ -283,6 +294,7 @@ TEST_P(InterruptTest, UndoesTheRunningBlocksAndNamesThem) {
     // Writes half an output, says so, then works on for a minute.
     std::ofstream(encoder) << "#!/bin/sh\n"
                            << (c.encoderIgnoresIt ? "trap '' INT TERM HUP\n" : "")
+                           << "echo $$ >> '" << (root_ / "tmp" / "pids").string() << "'\n"
                            << "head -c 1000 \"$1\" > \"$2\"\ntouch '" << started.string()
                            << "'\nsleep 60 & wait\nsleep 60\n";
     fs::permissions(encoder, fs::perms::owner_all);
@@ -299,7 +311,7 @@ TEST_P(InterruptTest, UndoesTheRunningBlocksAndNamesThem) {
     const int log = open((root_ / "go.log").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
     const int nothing = open("/dev/null", O_RDONLY | O_CLOEXEC);
     const pid_t pid = cmd::StartProgram(argv[0], argv, environment, {nothing, log, log});
-    while (!fs::exists(started)) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(AwaitFile(started));
     kill(pid, c.signal);
     EXPECT_EQ(cmd::WaitForExit(pid), 128 + c.signal);
     close(log);
@@ -309,6 +321,8 @@ TEST_P(InterruptTest, UndoesTheRunningBlocksAndNamesThem) {
     EXPECT_TRUE(fs::exists(Music("a.wav")));
     EXPECT_TRUE(fs::exists(Music("b.wav")));
     EXPECT_NE(Log().find("was not finished"), std::string::npos) << Log();
+    std::ifstream pids(root_ / "tmp" / "pids");
+    for (pid_t encoderPid = 0; pids >> encoderPid;) EXPECT_NE(kill(encoderPid, 0), 0) << "a program of the job lives on";
     const auto journal = Journal();
     ASSERT_TRUE(journal);
     for (const journal::BlockState state : journal->States()) EXPECT_EQ(state, journal::BlockState::Interrupted);
