@@ -8,6 +8,7 @@
 #include "mainwindow/job_file_check.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/options_box.h"
+#include "platform/display_path.h"
 #include "platform/file_helpers.h"
 #include "platform/platform.h"
 #include "platform/qt/ansi_text.h"
@@ -27,14 +28,14 @@ TagFields TrimmedTagFields(const OptionsValues& options) {
 }
 
 Refusal UnusableFolder(const std::string& folder) {
-    return {"The folder \"" + folder +
+    return {"The folder \"" + DisplayPath(folder) +
                 "\" is not a full path, so the job was not started. Please type the whole path (starting with "
                 "\"/\" or \"~\") or choose the folder with the browse button.",
             MessageIcon::Warning};
 }
 
 Refusal UnfaithfulFolder(const std::string& folder) {
-    return {"The folder \"" + folder +
+    return {"The folder \"" + DisplayPath(folder) +
                 "\" holds characters that are not UTF-8, which cannot be passed to the programs as they are, "
                 "so the job was not started.",
             MessageIcon::Warning};
@@ -66,8 +67,6 @@ void frmMain::Go() {
         }
     }
     txtPath_->setText(FromAnsi(folderText));
-    if (txtPath_->isEnabled() && chkInput_->isHidden() && !folderText.empty())
-        MakeFolders(platform, folderText);
     if (chkTag_->isChecked()) WriteTagFields(TrimmedTagFields(ReadOptions()));
 
     JobRecord record;
@@ -110,6 +109,14 @@ void frmMain::Go() {
                     MessageIcon::Warning);
         return;
     }
+    // Only now that every check has passed, so that a refused job leaves
+    // nothing behind.
+    if (MakesOutputFolder(record) && !MakeFolders(platform, record.folderText)) {
+        ShowMessage(this, "The folder \"" + DisplayPath(record.folderText) +
+                              "\" could not be made, so the job was not started.",
+                    MessageIcon::Warning);
+        return;
+    }
     // The script's header still changes to the executable's folder, where
     // programs placed beside Cadenzor are found.
     const std::string scriptPath = platform.DataFolder() + "\\go.bat";
@@ -122,7 +129,7 @@ void frmMain::Go() {
         writing = scriptPath;
         WriteTextFile(platform, outcome.scriptText, scriptPath, false);
     } catch (const WriteError&) {
-        ShowMessage(this, "Could not write " + writing + ", so the job was not started.",
+        ShowMessage(this, "Could not write " + DisplayPath(writing) + ", so the job was not started.",
                     MessageIcon::Warning);
         return;
     }
@@ -132,7 +139,7 @@ void frmMain::Go() {
                                           .idle = record.idlePriority,
                                           .filesAtATime = ReadOptions().filesAtATime});
     if (!started)
-        ShowMessage(this, "The job script " + scriptPath + " was written but could not be started.",
+        ShowMessage(this, "The job script " + DisplayPath(scriptPath) + " was written but could not be started.",
                     MessageIcon::Warning);
 }
 
