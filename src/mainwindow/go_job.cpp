@@ -11,6 +11,7 @@
 #include "mainwindow/job_file_check.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/options_box.h"
+#include "platform/display_path.h"
 #include "platform/file_helpers.h"
 #include "platform/platform.h"
 #include "platform/qt/ansi_text.h"
@@ -33,14 +34,14 @@ TagFields TrimmedTagFields(const OptionsValues& options) {
 }
 
 Refusal UnusableFolder(const std::string& folder) {
-    return {"The folder \"" + folder +
+    return {"The folder \"" + DisplayPath(folder) +
                 "\" is not a full path, so the job was not started. Please type the whole path (starting with "
                 "\"/\" or \"~\") or choose the folder with the browse button.",
             MessageIcon::Warning};
 }
 
 Refusal UnfaithfulFolder(const std::string& folder) {
-    return {"The folder \"" + folder +
+    return {"The folder \"" + DisplayPath(folder) +
                 "\" holds characters that are not UTF-8, which cannot be passed to the programs as they are, "
                 "so the job was not started.",
             MessageIcon::Warning};
@@ -72,8 +73,6 @@ void frmMain::Go() {
         }
     }
     txtPath_->setText(FromAnsi(folderText));
-    if (txtPath_->isEnabled() && chkInput_->isHidden() && !folderText.empty())
-        MakeFolders(platform, folderText);
     if (chkTag_->isChecked()) WriteTagFields(TrimmedTagFields(ReadOptions()));
 
     JobRecord record;
@@ -123,6 +122,14 @@ void frmMain::Go() {
                     MessageIcon::Warning);
         return;
     }
+    // Only now that every check has passed, so that a refused job leaves
+    // nothing behind.
+    if (MakesOutputFolder(record) && !MakeFolders(platform, record.folderText)) {
+        ShowMessage(this, "The folder \"" + DisplayPath(record.folderText) +
+                              "\" could not be made, so the job was not started.",
+                    MessageIcon::Warning);
+        return;
+    }
     // The script's header still changes to the executable's folder, where
     // programs placed beside Cadenzor are found.
     const std::string scriptPath = platform.DataFolder() + "\\go.bat";
@@ -147,7 +154,7 @@ void frmMain::Go() {
         WriteTextFile(platform, outcome.scriptText, scriptPath, false);
     } catch (const WriteError&) {
         platform.ClearJobStart(scriptPath, jobId);
-        ShowMessage(this, "Could not write " + writing + ", so the job was not started.",
+        ShowMessage(this, "Could not write " + DisplayPath(writing) + ", so the job was not started.",
                     MessageIcon::Warning);
         return;
     }
@@ -158,7 +165,7 @@ void frmMain::Go() {
                                           .filesAtATime = ReadOptions().filesAtATime});
     if (!started) {
         platform.ClearJobStart(scriptPath, jobId);
-        ShowMessage(this, "The job script " + scriptPath + " was written but could not be started.",
+        ShowMessage(this, "The job script " + DisplayPath(scriptPath) + " was written but could not be started.",
                     MessageIcon::Warning);
     }
 }

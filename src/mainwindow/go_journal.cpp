@@ -2,13 +2,14 @@
 
 #include "audiolength/audio_length.h"
 #include "journal/job_plan.h"
+#include "platform/display_path.h"
 
 namespace cadenzor {
 
 std::optional<Refusal> CheckSourcesDeclareLength(Platform& platform, const std::vector<ItemFiles>& items) {
     for (const ItemFiles& item : items) {
         if (!item.deletesSource || audiolength::DeclaredLength(platform.ToNativePath(item.source))) continue;
-        return Refusal{"The listed file \"" + item.source +
+        return Refusal{"The listed file \"" + DisplayPath(item.source) +
                            "\" does not say how long it plays, so its output could not be checked before the file "
                            "is deleted, and the job was not started. Please untick \"Delete source files\" to "
                            "convert it.",

@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "jobscript/job_files.h"
+#include "platform/display_path.h"
 #include "platform/file_identity.h"
 
 namespace cadenzor {
@@ -12,8 +13,8 @@ namespace {
 
 struct IdentityOrder {
     bool operator()(const FileIdentity& a, const FileIdentity& b) const {
-        return std::tie(a.nearest.volume, a.nearest.index, a.anchored, a.rest) <
-               std::tie(b.nearest.volume, b.nearest.index, b.anchored, b.rest);
+        return std::tie(a.nearest.volume, a.nearest.index, a.place, a.anchored, a.rest) <
+               std::tie(b.nearest.volume, b.nearest.index, b.place, b.anchored, b.rest);
     }
 };
 
@@ -28,33 +29,80 @@ using IdentityMap = std::map<FileIdentity, Naming, IdentityOrder>;
 Refusal Warn(std::string message) { return {std::move(message), MessageIcon::Warning}; }
 
 Refusal OverwritesSource(const std::string& written, const std::string& source) {
-    return Warn("The job would write \"" + written + "\" over the listed file \"" + source +
-                "\", so it was not started. Please choose another output folder.");
+    return Warn("The job would write \"" + DisplayPath(written) + "\" over the listed file \"" +
+                DisplayPath(source) + "\", so it was not started. Please choose another output folder.");
 }
 
 Refusal WrittenTwice(const std::string& first, const std::string& second, const std::string& written) {
-    return Warn("The listed files \"" + first + "\" and \"" + second + "\" would both be written to \"" +
-                written + "\", so the job was not started. Please convert them in separate jobs.");
+    return Warn("The listed files \"" + DisplayPath(first) + "\" and \"" + DisplayPath(second) +
+                "\" would both be written to \"" + DisplayPath(written) +
+                "\", so the job was not started. Please convert them in separate jobs.");
 }
 
 Refusal TemporaryExists(const std::string& path) {
-    return Warn("The file \"" + path +
+    return Warn("The file \"" + DisplayPath(path) +
                 "\" already exists. The job would overwrite it and then move or delete it, so it was not "
                 "started. Please move that file out of the way first.");
 }
 
+Refusal NotAFolder(const std::string& path) {
+    return Warn("\"" + DisplayPath(path) +
+                "\" is a file, not a folder, so the job was not started. Please choose another output "
+                "folder.");
+}
+
+std::string WithoutTrailingSeparators(std::string path) {
+    while (path.size() > 1 && (path.back() == '\\' || path.back() == '/')) path.pop_back();
+    return path;
+}
+
+// The path without its last name and the separators before it; empty at a
+// root ("Z:\", "\") or a bare name.
+std::string ParentOf(const std::string& pathText) {
+    const std::string path = WithoutTrailingSeparators(pathText);
+    const std::size_t last = path.find_last_of("\\/");
+    if (last == std::string::npos || last == 0 || (last == 2 && path[1] == ':')) return {};
+    return path.substr(0, last);
+}
+
+// The nearest existing part of a folder the job needs when that is not a
+// folder: the job could not make the folder, and a program told to move a
+// file into it would move it over that file instead.
+std::optional<std::string> FileInTheWay(Platform& platform, const std::string& folder) {
+    for (std::string path = WithoutTrailingSeparators(folder); !path.empty(); path = ParentOf(path))
+        if (platform.ExistingFileId(path)) return platform.IsFolder(path) ? std::nullopt : std::optional(path);
+    return std::nullopt;
+}
+
+std::optional<Refusal> CheckFolders(Platform& platform, const JobRecord& record,
+                                    const std::vector<ItemFiles>& items) {
+    if (MakesOutputFolder(record))
+        if (const auto file = FileInTheWay(platform, record.folderText)) return NotAFolder(*file);
+    for (const ItemFiles& item : items)
+        for (const std::string& path : item.writes)
+            if (const auto file = FileInTheWay(platform, ParentOf(path))) return NotAFolder(*file);
+    return std::nullopt;
+}
+
 }  // namespace
+
+bool MakesOutputFolder(const JobRecord& record) {
+    return record.folderEnabled && !record.inputBoxShown && !record.folderText.empty();
+}
 
 std::optional<Refusal> CheckJobFiles(Platform& platform, const JobRecord& record) {
     const std::vector<ItemFiles> items = JobFiles(record);
+    if (auto refusal = CheckFolders(platform, record, items)) return refusal;
+
+    FileIdentities identities(platform);
     IdentityMap sources;
     for (std::size_t i = 0; i < items.size(); ++i)
-        sources.try_emplace(IdentityOf(platform, items[i].source), Naming{i, &items[i].source});
+        sources.try_emplace(identities.Of(items[i].source), Naming{i, &items[i].source});
 
     IdentityMap written;
     for (std::size_t i = 0; i < items.size(); ++i) {
         for (const std::string& path : items[i].writes) {
-            const FileIdentity identity = IdentityOf(platform, path);
+            const FileIdentity identity = identities.Of(path);
             if (const auto source = sources.find(identity); source != sources.end())
                 return OverwritesSource(path, *source->second.path);
             const auto [earlier, added] = written.try_emplace(identity, Naming{i, &path});

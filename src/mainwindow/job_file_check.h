@@ -12,11 +12,15 @@
 namespace cadenzor {
 
 // A refusal when the job would
+// - need a folder where a file is (the output folder, or any output's),
 // - write a file that is one of its listed sources,
 // - write one file from two listed items,
 // - or overwrite an existing file that it then moves or deletes;
 // nothing when it may start. The Tag codec and the gain tools change their
 // listed files in place by design and are not checked.
 std::optional<Refusal> CheckJobFiles(Platform& platform, const JobRecord& record);
+
+// Whether Go makes the typed output folder (once every check has passed).
+bool MakesOutputFolder(const JobRecord& record);
 
 }  // namespace cadenzor

@@ -5,6 +5,7 @@
 #include "mainwindow/main_window.h"
 #include "mainwindow/options_box.h"
 #include "mainwindow/preset_file.h"
+#include "platform/display_path.h"
 #include "platform/platform.h"
 #include "platform/qt/ansi_text.h"
 #include "platform/qt/dialog_seams.h"
@@ -45,7 +46,7 @@ void frmMain::SavePresets(const ToolEntry& tool, const OptionsBox& box) {
     for (const QString& entry : box.Entries()) presets.push_back(ToAnsi(entry));
     const std::string path = PresetPathFor(tool);
     if (!WritePresetFile(CurrentPlatform(), path, presets))
-        ShowMessage(this, "The preset was not saved: " + path + " could not be written.",
+        ShowMessage(this, "The preset was not saved: " + DisplayPath(path) + " could not be written.",
                     MessageIcon::Warning);
 }
 

@@ -23,38 +23,72 @@ std::vector<std::string> NamesOf(const std::string& path) {
     return names;
 }
 
-// The path of the first count names. A drive ("Z:") or a leading separator
-// keeps its root form.
-std::string Joined(const std::vector<std::string>& names, std::size_t count, bool fromRoot) {
+// The path of the names from first up to end. A drive ("Z:") or a leading
+// separator keeps its root form.
+std::string Joined(const std::vector<std::string>& names, std::size_t first, std::size_t end,
+                   bool fromRoot = false) {
     std::string path = fromRoot ? "\\" : "";
-    for (std::size_t i = 0; i < count; ++i) {
-        if (i > 0) path += '\\';
+    for (std::size_t i = first; i < end; ++i) {
+        if (i > first) path += '\\';
         path += names[i];
     }
-    if (count == 1 && path.size() == 2 && path[1] == ':') path += '\\';
+    if (first == 0 && end == 1 && path.size() == 2 && path[1] == ':') path += '\\';
     return path;
 }
 
 }  // namespace
 
-FileIdentity IdentityOf(Platform& platform, const std::string& windowsPath) {
+const NameRules& FileIdentities::RulesOf(const std::string& folder, const FileId& id) {
+    const auto key = std::make_pair(id.volume, id.index);
+    if (const auto known = rules_.find(key); known != rules_.end()) return known->second;
+    return rules_.emplace(key, platform_.ProbeNameRules(folder).value_or(NameRules{})).first->second;
+}
+
+FileIdentity FileIdentities::InFolder(const std::string& folder, const FileId& folderId, const std::string& rest) {
+    const NameRules& rules = RulesOf(folder, folderId);
+    FileIdentity identity;
+    identity.anchored = true;
+    identity.nearest = folderId;
+    identity.rest = FoldedName(rest, rules);
+    if (!rules.trustsFileIndex) {
+        identity.nearest.index = 0;
+        identity.place = FoldedName(platform_.RealFolderPath(folder).value_or(folder), rules);
+    }
+    return identity;
+}
+
+FileIdentity FileIdentities::Of(const std::string& windowsPath) {
     const std::vector<std::string> names = NamesOf(windowsPath);
     const bool fromRoot = !windowsPath.empty() && (windowsPath[0] == '\\' || windowsPath[0] == '/');
-    FileIdentity identity;
     for (std::size_t count = names.size(); count > 0 || fromRoot; --count) {
-        if (const std::optional<FileId> id = platform.ExistingFileId(Joined(names, count, fromRoot))) {
-            identity.nearest = *id;
-            identity.anchored = true;
-            for (std::size_t i = count; i < names.size(); ++i) {
-                if (!identity.rest.empty()) identity.rest += '\\';
-                identity.rest += LowerAscii(names[i]);
-            }
-            return identity;
+        const std::string nearest = Joined(names, 0, count, fromRoot);
+        const std::optional<FileId> id = platform_.ExistingFileId(nearest);
+        if (!id) {
+            if (count == 0) break;
+            continue;
         }
-        if (count == 0) break;
+        if (count == names.size() && count > 0 && !platform_.IsFolder(nearest)) {
+            // The file exists: its own number names it, unless its folder's
+            // file system hands out one number per spelling.
+            const std::string folder = Joined(names, 0, count - 1, fromRoot);
+            const std::optional<FileId> folderId = platform_.ExistingFileId(folder);
+            if (!folderId || RulesOf(folder, *folderId).trustsFileIndex) {
+                FileIdentity identity;
+                identity.nearest = *id;
+                identity.anchored = true;
+                return identity;
+            }
+            return InFolder(folder, *folderId, names.back());
+        }
+        return InFolder(nearest, *id, Joined(names, count, names.size()));
     }
+    FileIdentity identity;
     identity.rest = LowerAscii(windowsPath);
     return identity;
+}
+
+FileIdentity IdentityOf(Platform& platform, const std::string& windowsPath) {
+    return FileIdentities(platform).Of(windowsPath);
 }
 
 }  // namespace cadenzor

@@ -1,23 +1,28 @@
 #pragma once
 
 // Which file a path names, however it is spelt: "Z:\m\s\.", "Z:\m\\s",
-// "/m/s" and a folder reached through a link all name the same folder.
-// Jobs are checked with these before they start, so that no file is
-// written over one of the job's own sources or twice in one job.
+// "/m/s" and a folder reached through a link all name the same folder, and
+// so do "Song.mp3" and "song.mp3" on a file system that finds names without
+// regard to case. Jobs are checked with these before they start, so that no
+// file is written over one of the job's own sources or twice in one job.
 
+#include <map>
 #include <string>
+#include <utility>
 
 #include "platform/platform.h"
 
 namespace cadenzor {
 
 struct FileIdentity {
-    // The file itself when it exists, else its nearest existing folder.
+    // The file itself when it exists, else its nearest existing folder. Only
+    // the volume where the file system's numbers cannot be trusted.
     FileId nearest;
-    // The names below that folder, lower-cased, "\" between; empty when the
-    // file exists. Names are compared without regard to case: on a case-blind
-    // file system such as a FAT stick two spellings are one file, and a
-    // needless refusal costs less than an overwritten source.
+    // Where the file system's numbers cannot be trusted: the nearest folder's
+    // real path, folded as that file system finds names.
+    std::string place;
+    // The names below that folder, folded as its file system finds names,
+    // "\" between; empty when the file exists and its number is trusted.
     std::string rest;
     // False when not even a root of the path exists; then rest holds the
     // whole path, lower-cased.
@@ -26,6 +31,25 @@ struct FileIdentity {
     bool operator==(const FileIdentity&) const = default;
 };
 
+// Identities of many paths, each folder's file system asked how it finds
+// names once (by a test file made there) and the answer kept for the rest of
+// one check. Where that cannot be told (a read-only folder), ASCII letters
+// are folded and file numbers trusted: a needless refusal costs less than an
+// overwritten source.
+class FileIdentities {
+public:
+    explicit FileIdentities(Platform& platform) : platform_(platform) {}
+    FileIdentity Of(const std::string& windowsPath);
+
+private:
+    const NameRules& RulesOf(const std::string& folder, const FileId& id);
+    FileIdentity InFolder(const std::string& folder, const FileId& folderId, const std::string& rest);
+
+    Platform& platform_;
+    std::map<std::pair<std::uint64_t, std::uint64_t>, NameRules> rules_;
+};
+
+// One path's identity, with a check of its own.
 FileIdentity IdentityOf(Platform& platform, const std::string& windowsPath);
 
 }  // namespace cadenzor

@@ -48,6 +48,10 @@ void Platform::ClearJobStart(const std::string&, const std::string&) {}
 
 bool Platform::ProgramInstalled(const std::string&) { return true; }
 
+std::optional<NameRules> Platform::ProbeNameRules(const std::string&) { return std::nullopt; }
+
+std::optional<std::string> Platform::RealFolderPath(const std::string&) { return std::nullopt; }
+
 std::vector<std::string> Platform::GetPrivateProfileStrings(const std::vector<ProfileKey>& keys,
                                                             std::size_t bufferSize,
                                                             const std::string& file) {

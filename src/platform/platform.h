@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/name_rules.h"
 #include "platform/script_starter.h"
 
 namespace cadenzor {
@@ -84,6 +85,15 @@ public:
     // The identity of an existing file or folder, links followed; nothing
     // when the path names nothing that exists.
     virtual std::optional<FileId> ExistingFileId(const std::string& path) = 0;
+    // How the file system holding an existing folder finds names there,
+    // found by making a test file in it, looking it up under other spellings
+    // and removing it; nothing when that cannot be told (no file can be made
+    // there, or a system without the test), and callers then keep to
+    // ASCII case folding and trusted file numbers.
+    virtual std::optional<NameRules> ProbeNameRules(const std::string& folder);
+    // An existing folder's path with every link and "." or ".." resolved;
+    // nothing when it cannot be had.
+    virtual std::optional<std::string> RealFolderPath(const std::string& folder);
 
     // Writes bytes to a file, appending or replacing; false on any failure.
     virtual bool WriteFile(const std::string& path, const std::string& bytes, bool append) = 0;

@@ -95,12 +95,17 @@ TEST_F(GoTest, TheScriptRunsAsManyFilesAtATimeAsOptionsSays) {
     EXPECT_EQ(starts.started[0].filesAtATime, 3);
 }
 
-TEST_F(GoTest, EmptyListIsRefusedButTheOutputFolderIsMade) {
+// Go makes the output folder only once every check has passed.
+TEST_F(GoTest, EmptyListIsRefusedAndTheOutputFolderIsNotMade) {
     Start();
     SelectCodec("LAME");
     Find<QLineEdit>("txtPath")->setText(Q(app.Windows("made")));
     ClickGo();
     ExpectRefused("Nothing to do!", MessageIcon::Warning);
+    EXPECT_FALSE(std::filesystem::exists(app.Posix("made")));
+
+    AddThroughDialog({"a.wav"});
+    ClickGo();
     EXPECT_TRUE(std::filesystem::is_directory(app.Posix("made")));
 }
 

@@ -9,6 +9,7 @@
 
 #include "dialogs/options_controls.h"
 #include "dialogs/options_dialog.h"
+#include "platform/mounted_image.h"
 #include "running_platform.h"
 
 namespace cadenzor::testing {
@@ -27,6 +28,12 @@ protected:
         for (const std::string& name : names) paths.push_back(app.Posix(name));
         DialogSeams::QueueOpenAnswer(paths);
         Find<QPushButton>("cmdAdd")->click();
+    }
+    // Files from several folders, as a drop brings them.
+    void Drop(const std::vector<std::string>& posixPaths) {
+        QStringList paths;
+        for (const std::string& path : posixPaths) paths.append(Q(path));
+        window->AddDroppedPaths(paths);
     }
     void SetFolder(const std::string& text) { Find<QLineEdit>("txtPath")->setText(Q(text)); }
     void Go() { Find<QPushButton>("cmdGo")->click(); }
@@ -116,6 +123,115 @@ TEST_F(JobSafetyTest, OggdecNeverOverwritesAWavBesideItsSource) {
     ExpectRefusedNaming({app.Windows("music") + "\\song.wav"});
     EXPECT_EQ(app.Read("music/song.wav"), "an unrelated recording");
     EXPECT_FALSE(fs::exists(app.Posix("out/song.wav")));
+}
+
+// ext4 tells A.wav from a.wav: both are converted, each to its own MP3.
+TEST_F(JobSafetyTest, NamesDifferingInCaseAloneBothConvertWhereTheFileSystemTellsThemApart) {
+    if (!OnPath("lame")) GTEST_SKIP() << "Debian's lame is not installed";
+    if (CurrentPlatform().ProbeNameRules(app.Windows()) != NameRules{false, false, false, true})
+        GTEST_SKIP() << "the temporary folder's file system does not tell case apart";
+    app.Write("music/A.wav", SilentWav());
+    app.Write("music/a.wav", SilentWav());
+    Start();
+    SelectCodec("LAME");
+    Box("cmblame")->setEditText(QStringLiteral("--silent"));
+    Add({"music/A.wav", "music/a.wav"});
+    SetFolder(app.Windows("out"));
+    Go();
+    EXPECT_TRUE(DialogSeams::Messages().empty());
+    EXPECT_TRUE(fs::exists(app.Posix("out/A.mp3")));
+    EXPECT_TRUE(fs::exists(app.Posix("out/a.mp3")));
+}
+
+// An exFAT stick finds every spelling of a name as one file, and exfat-fuse
+// gives each spelling a number of its own: names differing in the case of
+// any letter are one file there.
+TEST_F(JobSafetyTest, SpellingsThatAnExfatStickTakesForOneFileAreRefused) {
+    if (!OnPath("lame")) GTEST_SKIP() << "Debian's lame is not installed";
+    MountedImage stick(ImageKind::ExfatFuse);
+    if (!stick.SkipReason().empty()) GTEST_SKIP() << stick.SkipReason();
+    const std::string Ete = "\xC3\x89t\xC3\xA9", ete = "\xC3\xA9t\xC3\xA9";  // Été, été
+    app.MakeFolder("one");
+    app.MakeFolder("two");
+    app.Write("one/" + Ete + ".wav", SilentWav());
+    app.Write("two/" + ete + ".wav", SilentWav());
+    stick.MakeFolder("a");
+    stick.MakeFolder("b");
+    stick.MakeFolder("again");
+    stick.MakeFolder(Ete);
+    stick.Write("a/Song.wav", SilentWav());
+    stick.Write("b/song.wav", SilentWav());
+    Encode("lame --silent", "", "song.mp3");
+    stick.Write("again/Song.mp3", app.Read("song.mp3"));
+    stick.Write(Ete + "/song.mp3", app.Read("song.mp3"));
+    struct Case {
+        std::string name;
+        std::vector<std::string> listed;  // POSIX paths
+        std::string folder;
+        std::vector<std::string> named;
+    };
+    const Case cases[] = {
+        {"two sources become one output", {app.Posix("one/" + Ete + ".wav"), app.Posix("two/" + ete + ".wav")},
+         stick.Windows("out"), {app.Windows("one\\" + Ete + ".wav"), app.Windows("two\\" + ete + ".wav")}},
+        {"two sources become one output that is there already", {stick.Posix("a/Song.wav"), stick.Posix("b/song.wav")},
+         stick.Windows("again"), {stick.Windows("a\\Song.wav"), stick.Windows("b\\song.wav")}},
+        {"a song re-encoded into its own folder typed in another case", {stick.Posix(Ete + "/song.mp3")},
+         stick.Windows(ete), {stick.Windows(ete + "\\song.mp3"), stick.Windows(Ete + "\\song.mp3")}},
+    };
+    Start();
+    SelectCodec("LAME");
+    Box("cmblame")->setEditText(QStringLiteral("--silent -b 32"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DialogSeams::Reset();
+        DialogSeams::SetAnswersOnly(true);
+        Find<QPushButton>("cmdClear")->click();
+        Drop(c.listed);
+        SetFolder(c.folder);
+        Go();
+        ExpectRefusedNaming(c.named);
+    }
+    EXPECT_EQ(stick.Read("again/Song.mp3"), app.Read("song.mp3"));
+    EXPECT_EQ(stick.Read(Ete + "/song.mp3"), app.Read("song.mp3"));
+    EXPECT_FALSE(fs::exists(stick.Posix("out")));
+}
+
+// The Ogg Vorbis decoder moves each WAV into the output folder: were that a
+// file, every WAV would be renamed over it. Nothing is written or made.
+TEST_F(JobSafetyTest, OutputFolderThatIsAFileIsRefusedAndLeftAlone) {
+    if (!OnPath("oggenc") || !OnPath("oggdec")) GTEST_SKIP() << "Debian's vorbis-tools are not installed";
+    Encode("oggenc -Q", "-o ", "music/song.ogg");
+    app.Write("music/notes.txt", "notes");
+    Start();
+    SelectCodec("Ogg Vorbis decoder");
+    Add({"music/song.ogg"});
+    for (const std::string folder : {"music\\notes.txt", "music\\notes.txt\\sub"}) {
+        SCOPED_TRACE(folder);
+        DialogSeams::Reset();
+        DialogSeams::SetAnswersOnly(true);
+        SetFolder(app.Windows(folder));
+        Go();
+        ExpectRefusedNaming({app.Windows("music\\notes.txt")});
+        EXPECT_EQ(app.Read("music/notes.txt"), "notes");
+        EXPECT_TRUE(fs::exists(app.Posix("music/song.ogg")));
+        EXPECT_FALSE(fs::exists(app.Posix("music/song.wav")));
+    }
+}
+
+// A folder that cannot be made (here below a link to nothing) stops the job
+// before go.bat is written.
+TEST_F(JobSafetyTest, OutputFolderThatCannotBeMadeStopsTheJob) {
+    if (!OnPath("lame")) GTEST_SKIP() << "Debian's lame is not installed";
+    app.Write("music/r.wav", SilentWav());
+    fs::create_symlink(app.Posix("nowhere"), app.Posix("gone"));
+    Start();
+    SelectCodec("LAME");
+    Box("cmblame")->setEditText(QStringLiteral("--silent"));
+    Add({"music/r.wav"});
+    SetFolder(app.Windows("gone\\out"));
+    Go();
+    ExpectRefusedNaming({app.Windows("gone\\out") + "\\\" could not be made"});
+    EXPECT_TRUE(fs::exists(app.Posix("music/r.wav")));
 }
 
 // A folder that is not a full path would be resolved by each program in the

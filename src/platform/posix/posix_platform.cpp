@@ -12,6 +12,7 @@
 #include "platform/posix/debian_programs.h"
 #include "platform/posix/detached_process.h"
 #include "platform/posix/job_lock.h"
+#include "platform/posix/name_probe.h"
 #include "platform/posix/posix_files.h"
 #include "platform/posix/profile_file.h"
 #include "platform/posix/profile_text.h"
@@ -146,6 +147,22 @@ std::optional<FileId> PosixPlatform::ExistingFileId(const std::string& path) {
     struct stat info {};
     if (!posixPath || posixPath->empty() || ::stat(posixPath->c_str(), &info) != 0) return std::nullopt;
     return FileId{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
+std::optional<NameRules> PosixPlatform::ProbeNameRules(const std::string& folder) {
+    std::optional<std::string> posixPath = posix::ToPosixPath(folder);
+    if (!posixPath || posixPath->empty()) return std::nullopt;
+    return posix::ProbeNameRules(*posixPath);
+}
+
+std::optional<std::string> PosixPlatform::RealFolderPath(const std::string& folder) {
+    std::optional<std::string> posixPath = posix::ToPosixPath(folder);
+    if (!posixPath || posixPath->empty()) return std::nullopt;
+    char* real = ::realpath(posixPath->c_str(), nullptr);
+    if (!real) return std::nullopt;
+    std::string resolved = real;
+    std::free(real);
+    return posix::ToWindowsPath(resolved);
 }
 
 bool PosixPlatform::WriteFile(const std::string& path, const std::string& bytes, bool append) {

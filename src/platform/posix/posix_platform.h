@@ -36,6 +36,9 @@ public:
     bool IsFolder(const std::string& path) override;
     // Device and inode, links followed.
     std::optional<FileId> ExistingFileId(const std::string& path) override;
+    std::optional<NameRules> ProbeNameRules(const std::string& folder) override;
+    // realpath(3).
+    std::optional<std::string> RealFolderPath(const std::string& folder) override;
 
     bool WriteFile(const std::string& path, const std::string& bytes, bool append) override;
     std::optional<std::string> ReadFile(const std::string& path) override;
