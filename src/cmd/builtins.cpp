@@ -82,6 +82,22 @@ Outcome ChangeDrive(ShellState& state, std::string_view word, StdHandles io) {
     return {};
 }
 
+// "set" and "path": a value past the environment's bounds fails the line
+// and leaves the variable as it was.
+Outcome SetVariable(ShellState& state, StdHandles io, std::string_view name, std::string value) {
+    switch (state.environment.Set(name, std::move(value))) {
+        case SetResult::Done:
+            return {};
+        case SetResult::ValueTooLong:
+            return Fail(state, io,
+                        "The value of " + std::string(name) + " is too long: a variable holds at most " +
+                            std::to_string(kMaxValueCharacters) + " characters.");
+        case SetResult::EnvironmentFull:
+            return Fail(state, io, "Out of environment space.");
+    }
+    return {};
+}
+
 Outcome Path(ShellState& state, std::string_view arguments, StdHandles io) {
     std::string_view value = arguments;
     while (!value.empty() && (IsBlank(value.front()) || value.front() == '=')) value.remove_prefix(1);
@@ -90,7 +106,7 @@ Outcome Path(ShellState& state, std::string_view arguments, StdHandles io) {
         const auto path = state.environment.Get("PATH");
         WriteText(io.out, path ? "PATH=" + *path + "\n" : std::string("No Path\n"));
     } else {
-        state.environment.Set("PATH", value == ";" ? std::string() : std::string(value));
+        return SetVariable(state, io, "PATH", value == ";" ? std::string() : std::string(value));
     }
     return {};
 }
@@ -103,8 +119,7 @@ Outcome Set(ShellState& state, std::string_view arguments, StdHandles io) {
     const std::size_t equals = text.find('=');
     if (equals == 0) return Fail(state, io, kSyntaxIncorrect);
     if (equals != std::string::npos) {
-        state.environment.Set(text.substr(0, equals), text.substr(equals + 1));
-        return {};
+        return SetVariable(state, io, text.substr(0, equals), text.substr(equals + 1));
     }
     bool any = false;
     for (const auto& [name, value] : state.environment.Variables()) {

@@ -1,5 +1,7 @@
 #include "cmd/environment.h"
 
+#include <algorithm>
+
 #include "cmd/cmd_text.h"
 #include "platform/posix/windows_paths.h"
 
@@ -17,6 +19,17 @@ std::vector<std::string> SplitAt(std::string_view text, char separator) {
         start = end + 1;
     }
     return parts;
+}
+
+// A variable's share of the environment block: "NAME=value" and its NUL.
+std::size_t EntryBytes(std::string_view name, std::string_view value) {
+    return name.size() + value.size() + 2;
+}
+
+// UTF-8 characters: every byte that does not continue a sequence.
+std::size_t Characters(std::string_view text) {
+    return static_cast<std::size_t>(std::count_if(
+        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 }  // namespace
@@ -51,6 +64,7 @@ Environment Environment::FromPosix(const char* const* block) {
         const std::string_view name = entry.substr(0, equals);
         std::string value(entry.substr(equals + 1));
         if (name == "PATH") value = WindowsSearchPath(value);
+        environment.blockBytes_ += EntryBytes(name, value);
         environment.variables_.emplace_back(std::string(name), std::move(value));
     }
     return environment;
@@ -63,18 +77,25 @@ std::optional<std::string> Environment::Get(std::string_view name) const {
     return std::nullopt;
 }
 
-void Environment::Set(std::string_view name, std::string value) {
+SetResult Environment::Set(std::string_view name, std::string value) {
+    if (Characters(value) > kMaxValueCharacters) return SetResult::ValueTooLong;
+    const auto it = std::find_if(variables_.begin(), variables_.end(),
+                                 [name](const auto& variable) { return SameWord(variable.first, name); });
+    const std::size_t oldBytes = it == variables_.end() ? 0 : EntryBytes(it->first, it->second);
+    const std::size_t newBytes =
+        value.empty() ? 0 : EntryBytes(it == variables_.end() ? name : std::string_view(it->first), value);
+    const std::size_t total = blockBytes_ - oldBytes + newBytes;
+    if (total > kMaxEnvironmentBytes && newBytes > oldBytes) return SetResult::EnvironmentFull;
+    blockBytes_ = total;
     posixBlock_.reset();
-    for (auto it = variables_.begin(); it != variables_.end(); ++it) {
-        if (!SameWord(it->first, name)) continue;
-        if (value.empty()) {
-            variables_.erase(it);
-        } else {
-            it->second = std::move(value);
-        }
-        return;
+    if (it == variables_.end()) {
+        if (!value.empty()) variables_.emplace_back(std::string(name), std::move(value));
+    } else if (value.empty()) {
+        variables_.erase(it);
+    } else {
+        it->second = std::move(value);
     }
-    if (!value.empty()) variables_.emplace_back(std::string(name), std::move(value));
+    return SetResult::Done;
 }
 
 std::vector<std::string> Environment::PosixSearchPath() const {

@@ -4,6 +4,11 @@
 // case, as on Windows. PATH is held in its Windows form (Z:\usr\bin;...) so
 // that "path=%path%;Z:\x" works as written, and is turned back into the
 // POSIX form (/usr/bin:...:/x) for the programs the interpreter starts.
+//
+// The environment is bounded as Windows bounds it, so that a script that
+// keeps growing a variable fails on a "set" instead of taking all memory:
+// a value holds at most 32,767 characters, and the whole environment (every
+// "NAME=value" with its terminating NUL) at most 1 MiB.
 
 #include <optional>
 #include <string>
@@ -13,14 +18,21 @@
 
 namespace cadenzor::cmd {
 
+inline constexpr std::size_t kMaxValueCharacters = 32767;
+inline constexpr std::size_t kMaxEnvironmentBytes = std::size_t{1} << 20;
+
+enum class SetResult { Done, ValueTooLong, EnvironmentFull };
+
 class Environment {
 public:
     // From a POSIX environment block such as environ.
     static Environment FromPosix(const char* const* block);
 
     std::optional<std::string> Get(std::string_view name) const;
-    // Sets a variable; an empty value removes it, as "set NAME=" does.
-    void Set(std::string_view name, std::string value);
+    // Sets a variable; an empty value removes it, as "set NAME=" does. A
+    // value past a bound leaves the variable as it was. An environment that
+    // came in larger than the bound may still shrink.
+    [[nodiscard]] SetResult Set(std::string_view name, std::string value);
     const std::vector<std::pair<std::string, std::string>>& Variables() const { return variables_; }
 
     // The folders of PATH as POSIX paths, in order.
@@ -32,6 +44,7 @@ public:
 
 private:
     std::vector<std::pair<std::string, std::string>> variables_;
+    std::size_t blockBytes_ = 0;  // every "NAME=value" with its NUL
     mutable std::optional<std::vector<std::string>> posixBlock_;
 };
 

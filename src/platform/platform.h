@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +35,10 @@ struct FoundEntry {
     bool system = false;
 };
 
+// A buffer size for the private-profile reads that stands for "as large as
+// the value": the value comes back whole however long it is.
+inline constexpr std::size_t kWholeProfileValue = std::numeric_limits<std::size_t>::max();
+
 struct ProfileKey {
     std::string section;
     std::string key;
@@ -57,7 +62,8 @@ struct FileId {
 class Platform : public ScriptStarter {
 public:
     // GetPrivateProfileStringA with an empty default: the characters the call
-    // copies into a buffer of bufferSize characters (so at most bufferSize-1).
+    // copies into a buffer of bufferSize characters (so at most bufferSize-1),
+    // or the whole value for kWholeProfileValue.
     virtual std::string GetPrivateProfileString(const std::string& section, const std::string& key,
                                                 std::size_t bufferSize, const std::string& file) = 0;
     // WritePrivateProfileStringA; false when the file could not be written.

@@ -19,7 +19,7 @@ std::string DefaultSettingsFile(Platform& platform) {
 
 std::string ReadSetting(Platform& platform, const std::string& section, const std::string& key,
                         const std::string& file) {
-    return platform.GetPrivateProfileString(section, key, kSettingBufferSize, FileOrDefault(platform, file));
+    return platform.GetPrivateProfileString(section, key, kWholeProfileValue, FileOrDefault(platform, file));
 }
 
 bool WriteSetting(Platform& platform, const std::string& section, const std::string& key,
@@ -29,7 +29,7 @@ bool WriteSetting(Platform& platform, const std::string& section, const std::str
 
 std::vector<std::string> ReadSettings(Platform& platform, const std::vector<ProfileKey>& keys,
                                       const std::string& file) {
-    return platform.GetPrivateProfileStrings(keys, kSettingBufferSize, FileOrDefault(platform, file));
+    return platform.GetPrivateProfileStrings(keys, kWholeProfileValue, FileOrDefault(platform, file));
 }
 
 bool WriteSettings(Platform& platform, const std::vector<ProfileEntry>& entries, const std::string& file) {

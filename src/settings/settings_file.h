@@ -11,13 +11,11 @@
 
 namespace cadenzor {
 
-// What the store reads through: 255 characters, so 254 survive.
-constexpr std::size_t kSettingBufferSize = 255;
-
 // The data folder (Platform::DataFolder) followed by "\Cadenzor.ini".
 std::string DefaultSettingsFile(Platform& platform);
 
-// The value of one key; the empty text when it is missing.
+// The value of one key, whole however long; the empty text when it is
+// missing.
 std::string ReadSetting(Platform& platform, const std::string& section, const std::string& key,
                         const std::string& file = {});
 // False when the file could not be written; the store's callers ignore it.

@@ -9,7 +9,7 @@ constexpr long kId3v1Size = 128;
 
 }  // namespace
 
-ApeOnlyFile::ApeOnlyFile(const char* path) : TagLib::File(path) {
+ApeOnlyFile::ApeOnlyFile(TagLib::IOStream* stream) : TagLib::File(stream) {
     if (!isOpen()) return;
     long end = length();
     if (end >= kId3v1Size) {

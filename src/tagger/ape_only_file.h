@@ -14,7 +14,7 @@ namespace cadenzor::tagger {
 
 class ApeOnlyFile : public TagLib::File {
 public:
-    explicit ApeOnlyFile(const char* path);
+    explicit ApeOnlyFile(TagLib::IOStream* stream);  // the stream stays the caller's
 
     TagLib::Tag* tag() const override { return tag_.get(); }
     TagLib::AudioProperties* audioProperties() const override { return nullptr; }

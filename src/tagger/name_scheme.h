@@ -26,11 +26,17 @@ public:
     // three digits, a year four.
     std::optional<TagValues> Match(const std::vector<std::string>& pathParts) const;
 
-private:
-    NameScheme(std::string pattern, std::vector<char> letters, std::size_t levels);
+    // A scheme character: a letter's field, or one that stands for itself
+    // ("/" between levels, since parts are matched joined by "/").
+    struct Step {
+        char letter = 0;  // 0 for a character that stands for itself
+        char literal = 0;
+    };
 
-    std::string pattern_;        // a regular expression, parts joined by "/"
-    std::vector<char> letters_;  // the letter of each capture group
+private:
+    NameScheme(std::vector<Step> steps, std::size_t levels);
+
+    std::vector<Step> steps_;
     std::size_t levels_;
 };
 

@@ -6,6 +6,7 @@
 #include <taglib/fileref.h>
 #include <taglib/flacfile.h>
 #include <taglib/id3v1tag.h>
+#include <taglib/id3v2framefactory.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/mp4file.h>
 #include <taglib/mpcfile.h>
@@ -18,11 +19,14 @@
 #include <algorithm>
 #include <memory>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "base/text_helpers.h"
 #include "genres/genre_list.h"
 #include "tagger/ape_only_file.h"
+#include "tagger/checked_stream.h"
+#include "tagger/replacement_copy.h"
 
 namespace cadenzor::tagger {
 namespace {
@@ -33,15 +37,21 @@ using Tags = std::vector<TagLib::Tag*>;
 // (created when missing) and how to save it.
 struct Format {
     std::string_view extension;
-    std::unique_ptr<TagLib::File> (*open)(const char* path);
+    std::unique_ptr<TagLib::File> (*open)(TagLib::IOStream* stream);
     Tags (*tags)(TagLib::File& file);
     bool (*save)(TagLib::File& file);
     bool checksAudio = true;
 };
 
 template <class F>
-std::unique_ptr<TagLib::File> Open(const char* path) {
-    return std::make_unique<F>(path);
+std::unique_ptr<TagLib::File> Open(TagLib::IOStream* stream) {
+    return std::make_unique<F>(stream);
+}
+
+// The formats that may hold ID3v2 frames are opened with TagLib's factory.
+template <class F>
+std::unique_ptr<TagLib::File> OpenWithFrames(TagLib::IOStream* stream) {
+    return std::make_unique<F>(stream, TagLib::ID3v2::FrameFactory::instance());
 }
 
 // The file's own tag: the Vorbis comment of Ogg files, the MP4 atoms.
@@ -70,11 +80,11 @@ bool SaveId3(TagLib::File& file) {
 }
 
 const Format kFormats[] = {
-    {"mp3", Open<TagLib::MPEG::File>, Id3Tags, SaveId3},
-    {"mp2", Open<TagLib::MPEG::File>, Id3Tags, SaveId3},
+    {"mp3", OpenWithFrames<TagLib::MPEG::File>, Id3Tags, SaveId3},
+    {"mp2", OpenWithFrames<TagLib::MPEG::File>, Id3Tags, SaveId3},
     {"ogg", Open<TagLib::Ogg::Vorbis::File>, OwnTag, Save},
     {"spx", Open<TagLib::Ogg::Speex::File>, OwnTag, Save},
-    {"flac", Open<TagLib::FLAC::File>, FlacTags, Save},
+    {"flac", OpenWithFrames<TagLib::FLAC::File>, FlacTags, Save},
     {"mpc", Open<TagLib::MPC::File>, ApeTags<TagLib::MPC::File>, Save},
     {"mp+", Open<TagLib::MPC::File>, ApeTags<TagLib::MPC::File>, Save},
     {"mpp", Open<TagLib::MPC::File>, ApeTags<TagLib::MPC::File>, Save},
@@ -165,20 +175,32 @@ TagFileResult ReadTags(const std::string& path) {
     return {true, {}, Normalised(values)};
 }
 
+// The tags go into a copy of the file, which takes its place once they are
+// all written (replacement_copy.h): a full disk or a signal never leaves a
+// damaged file.
 TagFileResult WriteTags(const std::string& path, const TagValues& values, bool anyFormat) {
     const Format* format = FindFormat(path);
     if (format == nullptr && anyFormat) format = &kAnyFormat;
     if (format == nullptr) return Failure("not a format the tagger writes");
-    const auto file = format->open(path.c_str());
-    if (!file->isOpen()) return Failure("the file cannot be opened");
-    if (format->checksAudio && !HasAudio(*file))
-        return Failure("not a valid " + std::string(format->extension) + " file");
-    if (file->readOnly()) return Failure("the file cannot be written");
-    for (TagLib::Tag* tag : format->tags(*file)) {
-        for (const auto& [field, value] : values) SetField(*tag, field, value);
-        SetId3v1Genre(*tag, values);
+    const auto untouched = [](const std::string& why) { return Failure(why + "; the file is as it was"); };
+    auto made = ReplacementCopy::Make(path);
+    if (const auto* refused = std::get_if<std::string>(&made)) return untouched(*refused);
+    ReplacementCopy& copy = std::get<ReplacementCopy>(made);
+    CheckedStream stream(copy.Descriptor(), copy.Path());
+    {
+        const auto file = format->open(&stream);
+        if (format->checksAudio && !HasAudio(*file))
+            return Failure("not a valid " + std::string(format->extension) + " file");
+        for (TagLib::Tag* tag : format->tags(*file)) {
+            for (const auto& [field, value] : values) SetField(*tag, field, value);
+            SetId3v1Genre(*tag, values);
+        }
+        if (!format->save(*file) || !stream.Error().empty()) {
+            const std::string why = stream.Error().empty() ? "TagLib could not save them" : stream.Error();
+            return untouched("the tags could not be saved (" + why + ")");
+        }
     }
-    if (!format->save(*file)) return Failure("the tags could not be saved");
+    if (const auto error = copy.Replace()) return untouched(*error);
     return {true, {}, values};
 }
 

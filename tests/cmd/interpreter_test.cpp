@@ -295,6 +295,58 @@ TEST_F(InterpreterTest, ExitEndsTheScriptWithItsLevel) {
     EXPECT_EQ(r.errorLevel, 3);
 }
 
+// A value of up to 32,767 characters (not bytes) is taken by "set" and
+// "path"; one more fails the line and leaves the variable as it was.
+TEST_F(InterpreterTest, AVariableHoldsAtMost32767Characters) {
+    std::string accented;
+    for (int i = 0; i < 32767; ++i) accented += "\xc3\xa9";
+    struct Case {
+        std::string value;
+        bool taken;
+    };
+    const Case values[] = {{std::string(32767, 'v'), true},
+                           {std::string(32768, 'v'), false},
+                           {accented, true},
+                           {accented + "\xc3\xa9", false}};
+    struct Command {
+        std::string assign, show, name;
+    };
+    const Command commands[] = {{"set CADENZOR_V=", "echo %CADENZOR_V%", "CADENZOR_V"},
+                                {"path=", "echo %PATH%", "PATH"}};
+    for (const Command& command : commands) {
+        for (const Case& c : values) {
+            SCOPED_TRACE(command.assign + " with " + std::to_string(c.value.size()) + " bytes");
+            const ScriptResult r =
+                Run(Crlf({"@echo off", command.assign + "old", command.assign + c.value, command.show}));
+            EXPECT_EQ(r.out, (c.taken ? c.value : "old") + "\n");
+            EXPECT_EQ(r.err, c.taken ? "" : "The value of " + command.name +
+                                                " is too long: a variable holds at most 32767 characters.\n");
+            EXPECT_EQ(r.errorLevel, c.taken ? 0 : 1);
+        }
+    }
+}
+
+// A script that keeps adding variables fails at 1 MiB of environment; the
+// variable it tried to grow keeps its value, and removing one makes room.
+TEST_F(InterpreterTest, TheWholeEnvironmentHoldsAtMostOneMebibyte) {
+    const std::string big(30000, 'b');
+    const std::string last = "last" + std::string(29996, 'x');
+    std::string script = "@echo off\r\nset CADENZOR_LAST=old\r\n";
+    for (int i = 1; i <= 40; ++i) script += "set CADENZOR_" + std::to_string(i) + "=" + big + "\r\n";
+    script += "set CADENZOR_LAST=" + last + "\r\necho %CADENZOR_LAST%\r\n";
+    script += "set CADENZOR_1=\r\nset CADENZOR_LAST=" + last + "\r\necho %CADENZOR_LAST%\r\n";
+    const ScriptResult r = Run(script);
+    EXPECT_EQ(r.out, "old\n" + last + "\n");
+    const std::string message = "Out of environment space.\n";
+    std::size_t failures = 0;
+    while (r.err.compare(failures * message.size(), message.size(), message) == 0) ++failures;
+    // 40 values of 30,000 bytes overflow 1 MiB by six at least; the first
+    // grown CADENZOR_LAST fails too.
+    EXPECT_GE(failures, 7u);
+    EXPECT_EQ(r.err.size(), failures * message.size()) << r.err.substr(0, 300);
+    EXPECT_EQ(r.errorLevel, 1);
+}
+
 // Every program start, child process and file change goes through the
 // machine, so that a stubbed one leaves everything as it was.
 class RecordingMachine : public Machine {

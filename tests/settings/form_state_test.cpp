@@ -203,7 +203,7 @@ TEST_F(FormStateTest, OptionButtonsAreOnOnlyForTheExactWords) {
     }
 }
 
-TEST_F(FormStateTest, LongTextsComeBackCutTo254Characters) {
+TEST_F(FormStateTest, LongTextsComeBackWhole) {
     const std::string line(300, 'x');
     FakeForm form("frmMain");
     form.Add("ComboBox", "cmblame").values["Text"] = line;
@@ -211,7 +211,7 @@ TEST_F(FormStateTest, LongTextsComeBackCutTo254Characters) {
     EXPECT_NE(Ini().find("frmMain.cmblame.Value=" + line + "\r\n"), std::string::npos);
     form.controls[0]->values.clear();
     RestoreFormState(form);
-    EXPECT_EQ(form.controls[0]->values["Text"], PropertyValue(std::string(254, 'x')));
+    EXPECT_EQ(form.controls[0]->values["Text"], PropertyValue(line));
 }
 
 TEST_F(FormStateTest, UnconvertibleGeometryEndsTheGeometryStepOnly) {

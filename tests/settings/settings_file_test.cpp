@@ -64,10 +64,22 @@ TEST_F(SettingsFile, FileIsWrittenWithCrLfAndOtherLinesSurvive) {
     EXPECT_EQ(ReadSetting(platform, "Control Data", "frmTag.txtYear.Value", file), "1999");
 }
 
-TEST_F(SettingsFile, LongValueComesBackCutTo254Characters) {
-    const std::string options(300, 'q');
-    WriteSetting(platform, "Control Data", "frmMain.cmblame.Value", options);
-    EXPECT_EQ(ReadSetting(platform, "Control Data", "frmMain.cmblame.Value"), options.substr(0, 254));
+// Around the 255-character buffer of the Windows calls and far beyond it:
+// each value is stored on one line as it is, and read back whole, alone and
+// among other keys.
+TEST_F(SettingsFile, LongValuesComeBackWhole) {
+    for (const std::size_t length : {254u, 255u, 256u, 300u, 5000u}) {
+        std::string options;
+        for (std::size_t i = 0; options.size() < length; ++i) options += "-b " + std::to_string(i) + " ";
+        options.resize(length - 1);
+        options += 'x';  // no blank at the end, which the reader would drop
+        SCOPED_TRACE(length);
+        EXPECT_TRUE(WriteSetting(platform, "Control Data", "frmMain.cmblame.Value", options));
+        EXPECT_EQ(temp.Read("Cadenzor.ini"), "[Control Data]\r\nfrmMain.cmblame.Value=" + options + "\r\n");
+        EXPECT_EQ(ReadSetting(platform, "Control Data", "frmMain.cmblame.Value"), options);
+        const std::vector<ProfileKey> keys{{"Control Data", "none"}, {"Control Data", "frmMain.cmblame.Value"}};
+        EXPECT_EQ(ReadSettings(platform, keys), (std::vector<std::string>{"", options}));
+    }
 }
 
 TEST_F(SettingsFile, BatchFormsGiveTheSameFileAndValuesAsSingleCalls) {

@@ -90,6 +90,44 @@ TEST(NameSchemes, LettersAreFieldsAndEverythingElseSeparates) {
     }
 }
 
+// Where a name could be split in more than one way: text fields take as
+// little as the rest allows, track numbers as many digits, and earlier
+// fields choose first.
+TEST(NameSchemes, AnAmbiguousNameSplitsAsTheFirstFieldsPrefer) {
+    const SchemeCase cases[] = {
+        {"A-T", "/m/x-y-z.mp3", "title=y-z artist=x"},
+        {"A-L-T", "/m/a-b-c-d.mp3", "title=c-d artist=a album=b"},
+        {"X - T", "/m/a - b - c.mp3", "title=b - c"},
+        {"T - X", "/m/a - b - c.mp3", "title=a"},
+        {"NT", "/m/12345.mp3", "title=45 track=123"},
+        {"TN", "/m/ab1234.mp3", "title=ab1 track=234"},
+        {"TN", "/m/ab12.mp3", "title=ab track=12"},
+        {"AY", "/m/x123456.mp3", "artist=x12 year=3456"},
+        {"N T", "/m/1234 x.mp3", "(no match)"},
+        {"Y T", "/m/19999 x.mp3", "(no match)"},
+        // A letter used twice keeps its last part.
+        {"NN", "/m/1234.mp3", "track=4"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Describe(NameScheme::Parse(c.scheme)->Match(PathParts(c.path))), c.expected)
+            << c.scheme << " " << c.path;
+    }
+}
+
+// Eight text fields between separators that the name holds everywhere: a
+// matcher that tries every way to split the name would take hours on this
+// one (and the test run's time limit would end it); one that is not at
+// least fails and matches at once.
+TEST(NameSchemes, ALongNameWithManyWaysToSplitIsDecidedAtOnce) {
+    const auto scheme = NameScheme::Parse("A-L-T-C-G-X-X-X!");
+    ASSERT_TRUE(scheme);
+    std::string name;
+    while (name.size() < 240) name += "a-";
+    EXPECT_EQ(Describe(scheme->Match({"m", name})), "(no match)");
+    name.back() = '!';
+    EXPECT_EQ(Describe(scheme->Match({"m", name})), "title=a artist=a album=a genre=a comment=a");
+}
+
 TEST(NameSchemes, SchemesThatCannotMatchAreRefused) {
     for (const char* bad : {"", "   ", " - ", "n - t", "\\T", "T\\", "A\\\\T"}) {
         EXPECT_FALSE(NameScheme::Parse(bad)) << '"' << bad << '"';

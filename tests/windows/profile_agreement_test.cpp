@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "settings/form_state.h"
 #include "settings/form_state_fake.h"
+#include "settings/settings_file.h"
 #include "windows/profile_cases.h"
 #include "windows/wine_detection.h"
 
@@ -76,6 +77,27 @@ TEST_F(ProfileAgreementTest, TheManyKeyCallsAnswerAsTheSingleCallsInOrder) {
     EXPECT_EQ(values, (std::vector<std::string>{"2", "0", "", profile_cases::kLong300.substr(0, 254)}));
 }
 
+// The settings store reads a value whole, past the 255-character buffer
+// Windows programs read with: the Win32 side grows its buffer until the
+// value fits, and a value that just fills a buffer is no longer one.
+TEST_F(ProfileAgreementTest, TheStoreReadsLongValuesWhole) {
+    const std::string file = folder + "long.ini";
+    for (const std::size_t length : {255u, 256u, 300u, 511u, 512u, 5000u}) {
+        SCOPED_TRACE(length);
+        std::string value = profile_cases::kLong300;
+        while (value.size() < length) value += profile_cases::kLong300;
+        value.resize(length - 1);
+        value += 'x';  // no blank at the end, which the reader would drop
+        ASSERT_TRUE(WriteSetting(platform, "Control Data", "frmMain.cmblame.Value", value, file));
+        EXPECT_EQ(ReadSetting(platform, "Control Data", "frmMain.cmblame.Value", file), value);
+        EXPECT_EQ(ReadSettings(platform, {{"Control Data", "frmMain.cmblame.Value"}, {"Control Data", "none"}},
+                               file),
+                  (std::vector<std::string>{value, ""}));
+        EXPECT_EQ(platform.ReadFile(file),
+                  std::optional<std::string>("[Control Data]\r\nfrmMain.cmblame.Value=" + value + "\r\n"));
+    }
+}
+
 // The form-state store over each platform's profile calls: the same form
 // must leave the same bytes and come back the same.
 TEST_F(ProfileAgreementTest, AWholeFormSavesToTheSameBytesAndRestores) {
@@ -125,7 +147,7 @@ TEST_F(ProfileAgreementTest, AWholeFormSavesToTheSameBytesAndRestores) {
     EXPECT_EQ(restored.controls[1]->values["Value"], PropertyValue(1.0));
     EXPECT_EQ(restored.controls[2]->values["Value"], PropertyValue(true));
     EXPECT_EQ(restored.controls[3]->values["Text"], PropertyValue(std::string("C:\\My Music\\")));
-    EXPECT_EQ(restored.controls[4]->values["Text"], PropertyValue(longLine.substr(0, 254)));
+    EXPECT_EQ(restored.controls[4]->values["Text"], PropertyValue(longLine));
     // The reader drops the enclosing quotes of a stored options line.
     EXPECT_EQ(restored.controls[5]->values["Text"], PropertyValue(std::string("--preset standard")));
 }
