@@ -12,11 +12,18 @@
 #include "dialogs/options_controls.h"
 #include "dialogs/options_dialog.h"
 #include "main_window_fixture.h"
+#include "platform/posix/job_lock.h"
 
 namespace cadenzor::testing {
 namespace {
 
 const std::string kDashes(79, '-');
+
+// A WAV file of one stereo sample frame: a source that says how long it plays.
+std::string TinyWav() {
+    using namespace std::string_literals;
+    return "RIFF\x28\0\0\0WAVEfmt \x10\0\0\0\x01\0\x02\0\x44\xac\0\0\x10\xb1\x02\0\x04\0\x10\0data\x04\0\0\0\0\0\0\0"s;
+}
 
 class GoTest : public MainWindowTest {
 protected:
@@ -33,7 +40,7 @@ protected:
     void AddThroughDialog(std::vector<std::string> names) {
         std::vector<std::string> paths;
         for (const std::string& name : names) {
-            app.Write("music/" + name, "RIFF");
+            app.Write("music/" + name, TinyWav());
             paths.push_back(app.Posix("music/" + name));
         }
         DialogSeams::QueueOpenAnswer(paths);
@@ -85,6 +92,40 @@ TEST_F(GoTest, JobFromTheControlsIsWrittenAndStarted) {
 
 // The job runs as many files at a time as "Files at a time:" says; the
 // help script, which is no job, runs plainly.
+// A second Go while the first job is starting (its console not yet up) or
+// running must not write a script and outputs over it.
+TEST_F(GoTest, GoPressedAgainWhileTheJobStartsOrRunsIsRefused) {
+    Start();
+    SelectCodec("LAME");
+    AddThroughDialog({"a.wav"});
+    ClickGo();
+    ASSERT_EQ(starts.started.size(), 1u);
+    const std::string script = app.Read("go.bat");
+    const std::string journal = app.Read("go.job");
+    ASSERT_FALSE(journal.empty());
+    const std::string refusal =
+        "A job is still running in its console window. Wait for it to end, or close that window first.";
+
+    ClickGo();  // the first job's interpreter has not claimed it yet
+    ASSERT_EQ(DialogSeams::Messages().size(), 1u);
+    EXPECT_EQ(DialogSeams::Messages()[0].text, refusal);
+    EXPECT_EQ(starts.started.size(), 1u);
+    EXPECT_EQ(app.Read("go.job"), journal);
+
+    {
+        // The interpreter holds the job while it runs, also from a second window.
+        std::optional<posix::JobLockClaim> claim = posix::JobLockClaim::Claim(app.Posix("go.lock"), "job");
+        ASSERT_TRUE(claim);
+        ClickGo();
+        ASSERT_EQ(DialogSeams::Messages().size(), 2u);
+        EXPECT_EQ(DialogSeams::Messages()[1].text, refusal);
+        EXPECT_EQ(app.Read("go.bat"), script);
+    }
+    ClickGo();  // the job ended
+    EXPECT_EQ(DialogSeams::Messages().size(), 2u);
+    EXPECT_EQ(starts.started.size(), 2u);
+}
+
 TEST_F(GoTest, TheScriptRunsAsManyFilesAtATimeAsOptionsSays) {
     Start();
     SelectCodec("LAME");
