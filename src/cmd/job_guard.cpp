@@ -222,6 +222,7 @@ void JobGuard::Undo(std::size_t block) {
 }
 
 void JobGuard::JobEnded() {
+    if (!claim_) return;
     Append(journal::EndedLine(NowMs()));
     claim_.reset();
 }

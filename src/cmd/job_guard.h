@@ -46,6 +46,7 @@ public:
     void NotStarted(std::size_t block, const std::string& reason);
     // A block stopped by an interrupt: undone as a failed one.
     void Interrupted(std::size_t block);
+    // Records the end and lets go of the lock; once.
     void JobEnded();
 
 private:

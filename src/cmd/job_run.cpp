@@ -123,6 +123,7 @@ public:
           arguments_(std::move(arguments)),
           atATime_(static_cast<std::size_t>(filesAtATime)),
           console_(interpreter.Io()),
+          job_(guard),
           guard_(guard != nullptr && guard->Covers(parts.blockEnds.size()) ? guard : nullptr),
           results_(parts.blockEnds.size()) {}
 
@@ -142,7 +143,7 @@ public:
         if (nothingToRead_ >= 0) close(nothingToRead_);
         if (const int signal = interrupts.Caught()) return StopAll(signal);
         WriteSummary();
-        if (guard_ != nullptr) guard_->JobEnded();
+        if (job_ != nullptr) job_->JobEnded();
         const std::vector<std::string> footer = LinesBetween(lines_, parts_.footerStart, lines_.size());
         // A failure must not vanish with a window that closes by itself.
         if (failed_ > 0 && (footer.empty() || footer.front() != "pause"))
@@ -337,7 +338,7 @@ private:
             if (!results_[printed_].interrupted) WriteText(console_.out, results_[printed_].output);
         }
         WriteText(console_.out, "The job was interrupted.\n" + notFinished);
-        if (guard_ != nullptr) guard_->JobEnded();
+        if (job_ != nullptr) job_->JobEnded();
         return 128 + signal;
     }
 
@@ -396,7 +397,8 @@ private:
     const std::vector<std::string> arguments_;
     const std::size_t atATime_;
     const StdHandles console_;
-    JobGuard* const guard_;
+    JobGuard* const job_;    // the journal's job, whatever its script's shape
+    JobGuard* const guard_;  // the same when it names the blocks one by one, else null
     Interrupts* interrupts_ = nullptr;
     std::string codec_;
     int nothingToRead_ = -1;

@@ -76,6 +76,7 @@ int Run(const std::vector<std::string>& arguments, StdHandles io) {
     interpreter.TraceProgramStarts(trace);
     const int level = jobs ? RunJob(interpreter, *text, std::move(batchArguments), *jobs, guard.get())
                            : interpreter.RunScript(*text, std::move(batchArguments));
+    if (guard) guard->JobEnded();
     return level > 255 ? 255 : level;
 }
 

@@ -10,6 +10,8 @@
 
 namespace cadenzor::journal {
 
+// scriptText is the script as the builder gives it; the file written from it
+// ends with one more CR LF, and the digest is that file's.
 // One block per item, in order: block i converts list item listIndices[i]
 // (all of the list when listIndices is empty). A file the block writes and
 // then moves or deletes is a temporary; every other file it writes is an

@@ -22,7 +22,6 @@ bool WriteJobJournal(Platform& platform, const std::string& scriptPath, const st
                      const std::vector<ItemFiles>& items, const std::string& scriptText) {
     journal::JobPlan plan = journal::PlanFor(items, scriptText);
     plan.id = jobId;
-    plan.scriptDigest = journal::ScriptDigest(scriptText, "\r\n");  // WriteTextFile ends the file so
     return platform.WriteFile(journal::JournalPathFor(scriptPath), journal::PlanText(plan), false);
 }
 

@@ -21,6 +21,8 @@
 
 #include "e2e_fixture.h"
 #include "jobscript/build_job_script.h"
+#include "jobscript/job_files.h"
+#include "journal/job_plan.h"
 #include "platform/posix/windows_paths.h"
 
 namespace cadenzor {
@@ -426,8 +428,14 @@ TEST_P(DebianMatrix, RunsWithDebiansProgramsOrIsRefused) {
     ASSERT_FALSE(outcome.Refused()) << outcome.refusal->message;
     if (!outcome.listFileText.empty()) std::ofstream(root_ / "tmp" / "Filelist.txt", std::ios::binary) << outcome.listFileText << "\r\n";
     std::ofstream(root_ / "app" / "go.bat", std::ios::binary) << outcome.scriptText << "\r\n";
+    // The journal Go writes beside it: every cell runs under its checks.
+    std::ofstream(root_ / "app" / "go.job", std::ios::binary)
+        << journal::PlanText(journal::PlanFor(JobFiles(record), outcome.scriptText));
     const std::string before = cell.changesSources ? ReadFile(root_ / cell.outputs.front()) : "";
     EXPECT_EQ(RunProgram({CADENZOR_CMD_PATH, "--trace", (root_ / "app" / "go.bat").string()}, root_ / "go.log"), 0);
+    const std::optional<journal::Journal> journal = journal::ReadJournal(ReadFile(root_ / "app" / "go.job"));
+    ASSERT_TRUE(journal && journal->endedMs) << "the job ran under its journal";
+    for (const journal::BlockState state : journal->States()) EXPECT_EQ(state, journal::BlockState::Finished);
 
     for (const std::string& output : cell.outputs) {
         ASSERT_TRUE(fs::exists(root_ / output)) << output << "\n" << ReadFile(root_ / "go.log");

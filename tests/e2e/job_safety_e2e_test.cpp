@@ -91,9 +91,8 @@ protected:
         const JobOutcome outcome = BuildJobScript(record);
         ASSERT_FALSE(outcome.Refused()) << outcome.refusal->message;
         std::ofstream(Script(), std::ios::binary) << outcome.scriptText << "\r\n";
-        journal::JobPlan plan = journal::PlanFor(JobFiles(record), outcome.scriptText);
-        plan.scriptDigest = journal::ScriptDigest(outcome.scriptText, "\r\n");
-        std::ofstream(journal::JournalPathFor(Script().string()), std::ios::binary) << journal::PlanText(plan);
+        std::ofstream(journal::JournalPathFor(Script().string()), std::ios::binary)
+            << journal::PlanText(journal::PlanFor(JobFiles(record), outcome.scriptText));
     }
 
     std::vector<std::string> CmdArguments(const std::vector<std::string>& options = {}) const {

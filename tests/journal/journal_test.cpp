@@ -88,7 +88,7 @@ TEST(JobPlan, FilesMovedOrDeletedAreTemporariesAndTheRestOutputs) {
     EXPECT_EQ(plan.blocks[1].outputs, std::vector<std::string>{"Z:\\m\\b.wav"});
     EXPECT_EQ(plan.blocks[2].outputs, std::vector<std::string>{"Z:\\o\\c.wav"});
     EXPECT_EQ(plan.blocks[2].listIndex, 9u);
-    EXPECT_EQ(plan.scriptDigest, ScriptDigest("text"));
+    EXPECT_EQ(plan.scriptDigest, ScriptDigest("text\r\n"));  // the file holds one more CR LF
     EXPECT_NE(ScriptDigest("text"), ScriptDigest("texT"));
     EXPECT_EQ(ScriptDigest("text", "\r\n"), ScriptDigest("text\r\n"));
     EXPECT_NE(plan.id, PlanFor(items, "text").id);
