@@ -13,15 +13,19 @@
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "cmd/interpreter.h"
 #include "cmd/line_parser.h"
 #include "cmd/percent_expansion.h"
 #include "jobscript/build_job_script.h"
 #include "jobscript/catalogue.h"
 #include "jobscript/job_files.h"
+#include "jobscript/job_script_parts.h"
+#include "journal/job_plan.h"
 
 namespace {
 
@@ -229,11 +233,47 @@ private:
 
 }  // namespace
 
+// A path as the script writes it: "%" doubled, so that cmd does not expand it.
+std::string Doubled(const std::string& path) {
+    std::string text;
+    for (const char c : path) text += c == '%' ? std::string("%%") : std::string(1, c);
+    return text;
+}
+
+// The journal Go writes for the script names its blocks one by one, each
+// with its own source, and reads back as it was written.
+void CheckJournal(const JobRecord& record, const std::string& script) {
+    const std::vector<ItemFiles> files = JobFiles(record);
+    const journal::JobPlan plan = journal::PlanFor(files, script);
+    const std::optional<journal::Journal> read = journal::ReadJournal(journal::PlanText(plan));
+    if (!read || !read->planned || read->plan.blocks.size() != plan.blocks.size() ||
+        read->plan.scriptDigest != plan.scriptDigest)
+        Fail("the journal does not read back", record, script);
+    if (files.empty()) return;
+    const std::vector<std::string> lines = cmd::SplitScriptLines(script);
+    const std::optional<JobScriptParts> parts = SplitJobScript(lines);
+    if (!parts || parts->blockEnds.size() != plan.blocks.size())
+        Fail("the journal's blocks are not the script's", record, script);
+    for (std::size_t block = 0; block < plan.blocks.size(); ++block) {
+        const journal::BlockPlan& planned = plan.blocks[block];
+        if (read->plan.blocks[block].source != planned.source || read->plan.blocks[block].outputs != planned.outputs)
+            Fail("a block's files do not read back", record, script);
+        if (planned.outputs.empty() && !planned.temporaries.empty())
+            Fail("a block that writes only files it takes away again", record, script);
+        bool named = false;
+        for (std::size_t line = parts->BlockStart(block); line < parts->blockEnds[block]; ++line) {
+            for (const std::string& piece : QuotedPieces(lines[line])) named = named || piece == Doubled(planned.source);
+        }
+        if (!named) Fail("a block does not name its journal's source", record, script);
+    }
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider in(data, size);
     const JobRecord record = RecordFrom(in);
     const JobOutcome outcome = BuildJobScript(record);
     if (outcome.Refused()) return 0;
     ScriptReader(record, outcome.scriptText).Read();
+    CheckJournal(record, outcome.scriptText);
     return 0;
 }
