@@ -42,3 +42,9 @@ bool Installed(const std::string& program);
 int RunProgram(std::vector<std::string> argv, const fs::path& log);
 
 }  // namespace cadenzor::e2e
+
+// Skips the test, naming the first of the programs that is not installed.
+#define REQUIRE_PROGRAMS(...)                                                                 \
+    for (const char* program : {__VA_ARGS__}) {                                               \
+        if (!cadenzor::e2e::Installed(program)) GTEST_SKIP() << program << " is not installed"; \
+    }

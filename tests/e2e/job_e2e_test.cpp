@@ -24,11 +24,6 @@ using e2e::Installed;
 using e2e::WindowsFolder;
 using e2e::WriteWav;
 
-#define REQUIRE_PROGRAMS(...)                                                  \
-    for (const char* program : {__VA_ARGS__}) {                                \
-        if (!Installed(program)) GTEST_SKIP() << program << " is not installed"; \
-    }
-
 class JobTest : public testing::Test {
 protected:
     void SetUp() override {

@@ -32,11 +32,6 @@ using e2e::Installed;
 using e2e::WindowsFolder;
 using e2e::WriteWav;
 
-#define REQUIRE_PROGRAMS(...)                                                    \
-    for (const char* program : {__VA_ARGS__}) {                                  \
-        if (!Installed(program)) GTEST_SKIP() << program << " is not installed"; \
-    }
-
 std::string Contents(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);
     std::stringstream text;
