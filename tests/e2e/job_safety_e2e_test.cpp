@@ -134,6 +134,19 @@ void CutOffItsEnd(const fs::path& path, int percent = 40) {
     fs::resize_file(path, fs::file_size(path) * static_cast<std::uintmax_t>(percent) / 100);
 }
 
+// Flips bits in the middle of a file, as a bad sector or a bad copy does:
+// the length it declares stays.
+void SpoilItsMiddle(const fs::path& path) {
+    std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+    const auto middle = static_cast<std::streamoff>(fs::file_size(path) / 2);
+    for (std::streamoff at = middle; at < middle + 64; ++at) {
+        file.seekg(at);
+        const int byte = file.get();
+        file.seekp(at);
+        file.put(static_cast<char>(byte ^ 0x5a));
+    }
+}
+
 std::vector<std::string> FlacEncoder() { return {"flac", "-s", "-f", "-o", "@out", "@in"}; }
 std::vector<std::string> LameEncoder() { return {"lame", "--quiet", "@in", "@out"}; }
 
@@ -187,7 +200,10 @@ struct DamagedSourceCase {
     TranscodeMode mode;
     const char* source;
     const char* output;
+    void (*damage)(const fs::path&, int) = CutOffItsEnd;
 };
+
+void SpoilIt(const fs::path& path, int) { SpoilItsMiddle(path); }
 
 class DamagedSourceTest : public GuardedJobTest, public testing::WithParamInterface<DamagedSourceCase> {};
 
@@ -197,7 +213,7 @@ TEST_P(DamagedSourceTest, IsNotDeleted) {
     const std::string source = c.source;
     if (source.ends_with(".flac")) MakeSource(Music(source), FlacEncoder(), 10);
     else MakeSource(Music(source), LameEncoder(), 10);
-    CutOffItsEnd(Music(source));
+    c.damage(Music(source), 40);
     const std::string before = Contents(Music(source));
     JobRecord record = Record(c.codec, "", {source});
     record.transcodeMode = c.mode;
@@ -214,7 +230,9 @@ INSTANTIATE_TEST_SUITE_P(
                     DamagedSourceCase{"Ogg Vorbis encoder", TranscodeMode::Pipe, "a.flac", "a.ogg"},
                     DamagedSourceCase{"LAME", TranscodeMode::Pipe, "a.mp3", "a.wav"},
                     DamagedSourceCase{"MusePack encoder", TranscodeMode::Intermediate, "a.mp3", "a.mpc"},
-                    DamagedSourceCase{"Ogg Vorbis encoder", TranscodeMode::Intermediate, "a.mp3", "a.ogg"}));
+                    DamagedSourceCase{"Ogg Vorbis encoder", TranscodeMode::Intermediate, "a.mp3", "a.ogg"},
+                    // Whole in length, but its checksums fail: flac -t keeps it.
+                    DamagedSourceCase{"Ogg Vorbis encoder", TranscodeMode::Pipe, "a.flac", "a.ogg", SpoilIt}));
 
 TEST_F(GuardedJobTest, AWholeSourceIsStillDeletedAfterItsOutputIsChecked) {
     REQUIRE_PROGRAMS("flac", "lame");

@@ -136,6 +136,27 @@ TEST_F(GoTest, TheScriptRunsAsManyFilesAtATimeAsOptionsSays) {
     EXPECT_EQ(starts.started[0].filesAtATime, 3);
 }
 
+// Its outputs could not be checked before it is deleted.
+TEST_F(GoTest, DeletingASourceThatDoesNotSayHowLongItPlaysIsRefused) {
+    Start();
+    SelectCodec("LAME");
+    AddThroughDialog({"a.wav"});
+    app.Write("music/a.wav", "RIFF, and nothing a length can be read from");
+    Find<QCheckBox>("chkDel")->setChecked(true);
+    ClickGo();
+    ExpectRefused("The listed file \"" + app.Windows("music") +
+                      "\\a.wav\" does not say how long it plays, so its output could not be checked before the "
+                      "file is deleted, and the job was not started. Please untick \"Delete source files\" to "
+                      "convert it.",
+                  MessageIcon::Warning);
+    EXPECT_FALSE(std::filesystem::exists(app.Posix("go.job")));
+
+    Find<QCheckBox>("chkDel")->setChecked(false);  // kept, it converts
+    ClickGo();
+    EXPECT_EQ(DialogSeams::Messages().size(), 1u);
+    EXPECT_EQ(starts.started.size(), 1u);
+}
+
 // Go makes the output folder only once every check has passed.
 TEST_F(GoTest, EmptyListIsRefusedAndTheOutputFolderIsNotMade) {
     Start();
