@@ -195,7 +195,16 @@ void JobGuard::Ended(std::size_t block, bool& failed, std::string& reason, const
     }
     for (const auto& [output, aside] : progress_[block].asides) std::remove(aside.c_str());
     progress_[block] = {};
-    Append(journal::RecordLine(journal::BlockRecord::Of(journal::BlockState::Finished, block, NowMs())));
+    // What the outputs are now, so that a later job can tell they are still
+    // as this one left them.
+    std::string lines;
+    for (const std::string& output : plan.outputs) {
+        struct stat info {};
+        if (stat(Posix(output).c_str(), &info) != 0) continue;
+        const std::int64_t mtimeNs = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+        lines += journal::WroteLine(block, {output, {static_cast<std::uint64_t>(info.st_size), mtimeNs}});
+    }
+    Append(lines + journal::RecordLine(journal::BlockRecord::Of(journal::BlockState::Finished, block, NowMs())));
 }
 
 void JobGuard::NotStarted(std::size_t block, const std::string& reason) {
@@ -219,6 +228,12 @@ void JobGuard::Undo(std::size_t block) {
     }
     for (const auto& [output, aside] : progress.asides) std::rename(aside.c_str(), output.c_str());
     progress = {};
+}
+
+std::string JobGuard::SkippedNote() const {
+    if (plan_.skipped == 0) return {};
+    return "Skipping " + std::to_string(plan_.skipped) + " of " + std::to_string(plan_.listed) +
+           " files: their output is up to date.\n";
 }
 
 void JobGuard::JobEnded() {

@@ -46,6 +46,9 @@ public:
     void NotStarted(std::size_t block, const std::string& reason);
     // A block stopped by an interrupt: undone as a failed one.
     void Interrupted(std::size_t block);
+    // The line that says how many listed files Go left out as up to date;
+    // empty when it left out none.
+    std::string SkippedNote() const;
     // Records the end and lets go of the lock; once.
     void JobEnded();
 

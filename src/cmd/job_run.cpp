@@ -138,6 +138,7 @@ public:
         // A block runs in the background of the terminal, in a process group
         // of its own, and must not wait for a key that nobody is asked for.
         nothingToRead_ = open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (job_ != nullptr) WriteText(console_.out, job_->SkippedNote());
         ShowCounts();
         RunBlocks();
         if (nothingToRead_ >= 0) close(nothingToRead_);

@@ -39,6 +39,7 @@ struct OptionsValues {
     bool closeWhenDone = false;         // chkClose
     bool idle = false;                  // chkIdle
     int filesAtATime = 1;               // cmbJobs; 1 where it is not created (Windows)
+    bool skipUpToDate = false;          // chkSkip; false where it is not created (Windows)
     bool pipeSelected = false;          // optPipe
     bool intermediateSelected = false;  // optInter
     TagSource tagSource = TagSource::None;

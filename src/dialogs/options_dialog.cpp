@@ -31,16 +31,17 @@ namespace cadenzor {
 namespace {
 
 #ifdef _WIN32
-// go.bat runs in Windows' own cmd, one file after another: no row for it.
-constexpr int kJobsRow = 0;
+// go.bat runs in Windows' own cmd, one file after another and without a
+// journal: no rows for either.
+constexpr int kPosixRows = 0;
 #else
-// The "Files at a time:" row under the General frame's check boxes; all
-// below it moves down by its height.
-constexpr int kJobsRow = 330;
+// The "Files at a time:" row and the "Skip files..." check box under the
+// General frame's check boxes; all below them moves down by their height.
+constexpr int kPosixRows = 330 + 290;
 #endif
 
 constexpr int kClientWidth = 4740;
-constexpr int kClientHeight = 6180 + kJobsRow;
+constexpr int kClientHeight = 6180 + kPosixRows;
 
 const char* const kSchemeTip =
     "A = artist, L = album, N = track number, T = title, Y = year, C = comment, G = genre, X = disregard";
@@ -75,11 +76,11 @@ OptionsDialog::OptionsDialog(QWidget* parent, ScriptStarter* starter) : QDialog(
     KeepClearOf(*chkOpts_, *txtOpts_);
 
     cmdOK_ = Make<QPushButton>(this, "cmdOK", QStringLiteral("OK"));
-    PlaceTwips(cmdOK_, 1022, 5740 + kJobsRow, 1340, 325);
+    PlaceTwips(cmdOK_, 1022, 5740 + kPosixRows, 1340, 325);
     cmdOK_->setDefault(true);
     connect(cmdOK_, &QPushButton::clicked, this, &OptionsDialog::Confirm);
     cmdCancel_ = Make<QPushButton>(this, "cmdCancel", QStringLiteral("Cancel"));
-    PlaceTwips(cmdCancel_, 2482, 5740 + kJobsRow, 1340, 325);
+    PlaceTwips(cmdCancel_, 2482, 5740 + kPosixRows, 1340, 325);
     cmdCancel_->setAutoDefault(false);
     connect(cmdCancel_, &QPushButton::clicked, this, &OptionsDialog::reject);
     focusReturn_ = new FocusReturn(this);
@@ -96,13 +97,13 @@ QString OptionsDialog::FormName() const { return QStringLiteral("frmTag"); }
 
 void OptionsDialog::BuildGeneral() {
     general_ = Make<DesignFrame>(this, "Frame1", QStringLiteral("General"));
-    PlaceTwips(general_, 60, 60, 4600, 950 + kJobsRow);
+    PlaceTwips(general_, 60, 60, 4600, 950 + kPosixRows);
     chkClose_ = Make<QCheckBox>(general_, "chkClose",
                                 QStringLiteral("Close the DOS-window when processing is finished"));
     PlaceTwips(chkClose_, 120, 260, 4215, 255);
     chkIdle_ = Make<QCheckBox>(general_, "chkIdle", QStringLiteral("Run the codec in idle priority class"));
     PlaceTwips(chkIdle_, 120, 550, 2895, 255);
-    if (kJobsRow == 0) return;
+    if (kPosixRows == 0) return;
     cmbJobs_ = Make<QComboBox>(general_, "cmbJobs");
     for (int files = 1; files <= kMaxFilesAtATime; ++files) cmbJobs_->addItem(QString::number(files));
     // One file per core keeps every core busy; 0 means the count is unknown.
@@ -110,11 +111,13 @@ void OptionsDialog::BuildGeneral() {
     cmbJobs_->setCurrentIndex(std::clamp(cores, 1, kMaxFilesAtATime) - 1);
     PlaceTwips(cmbJobs_, 1500, 840, 735, 315);
     FieldLabel(general_, QStringLiteral("Files at a time:"), 120, 840);
+    chkSkip_ = Make<QCheckBox>(general_, "chkSkip", QStringLiteral("Skip files whose output is up to date"));
+    PlaceTwips(chkSkip_, 120, 1200, 4215, 255);
 }
 
 void OptionsDialog::BuildTranscoding() {
     transcoding_ = Make<DesignFrame>(this, "Frame2", QStringLiteral("Transcoding"));
-    PlaceTwips(transcoding_, 60, 1080 + kJobsRow, 4600, 950);
+    PlaceTwips(transcoding_, 60, 1080 + kPosixRows, 4600, 950);
     optPipe_ = Make<QRadioButton>(transcoding_, "optPipe",
                                   QStringLiteral("On-the-fly transcoding (through a pipe)"));
     PlaceTwips(optPipe_, 120, 260, 3135, 255);
@@ -132,7 +135,7 @@ QLabel* OptionsDialog::FieldLabel(QGroupBox* frame, const QString& caption, int 
 
 void OptionsDialog::BuildTagger() {
     tagger_ = Make<DesignFrame>(this, "Frame3", QStringLiteral("Tag.exe"));
-    PlaceTwips(tagger_, 60, 2120 + kJobsRow, 4600, 3550);
+    PlaceTwips(tagger_, 60, 2120 + kPosixRows, 4600, 3550);
     const QString schemeTip = QString::fromLatin1(kSchemeTip);
 
     optAuto_ = Make<QRadioButton>(tagger_, "optAuto", QStringLiteral("Auto detect filename scheme"));
@@ -200,6 +203,7 @@ QList<QObject*> OptionsDialog::StoredControls() const {
                              tagger_,  optAuto_,   optCustom_, txtScheme_,   optCopyTags_, chkOpts_,
                              txtOpts_, txtArtist_, txtAlbum_,  txtYear_,     cmbGenre_,    txtComment_};
     if (cmbJobs_) controls.insert(controls.indexOf(chkIdle_) + 1, cmbJobs_);
+    if (chkSkip_) controls.insert(controls.indexOf(cmbJobs_) + 1, chkSkip_);
     controls << labels_ << cmdClear_ << cmdTagHelp_ << cmdOK_ << cmdCancel_;
     return controls;
 }
@@ -209,6 +213,7 @@ OptionsValues OptionsDialog::Values() const {
     v.closeWhenDone = Ticked(chkClose_);
     v.idle = Ticked(chkIdle_);
     if (cmbJobs_) v.filesAtATime = cmbJobs_->currentIndex() + 1;
+    v.skipUpToDate = chkSkip_ != nullptr && Ticked(chkSkip_);
     v.pipeSelected = optPipe_->isChecked();
     v.intermediateSelected = optInter_->isChecked();
     v.tagSource = optAuto_->isChecked()       ? TagSource::Auto

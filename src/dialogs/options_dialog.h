@@ -57,6 +57,7 @@ private:
     // "Files at a time:", 1 to kMaxFilesAtATime, for cadenzor-cmd --jobs;
     // not created on Windows, where go.bat runs in Windows' own cmd.
     QComboBox* cmbJobs_ = nullptr;
+    QCheckBox* chkSkip_ = nullptr;
     QRadioButton* optPipe_ = nullptr;
     QRadioButton* optInter_ = nullptr;
     QRadioButton* optAuto_ = nullptr;

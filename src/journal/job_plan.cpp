@@ -6,7 +6,9 @@ namespace cadenzor::journal {
 
 JobPlan PlanFor(const std::vector<ItemFiles>& items, std::string_view scriptText,
                 const std::vector<std::size_t>& listIndices) {
-    JobPlan plan{NewJobId(), ScriptDigest(scriptText, "\r\n"), {}};
+    JobPlan plan;
+    plan.id = NewJobId();
+    plan.scriptDigest = ScriptDigest(scriptText, "\r\n");
     plan.blocks.reserve(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
         const ItemFiles& item = items[i];

@@ -1,6 +1,7 @@
 #include "journal/journal.h"
 
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <random>
 
@@ -73,6 +74,14 @@ std::optional<std::uint64_t> Number(const std::string& text) {
     return value;
 }
 
+// A time may lie before 1970.
+std::optional<std::int64_t> SignedNumber(const std::string& text) {
+    const bool negative = !text.empty() && text[0] == '-';
+    const auto value = Number(negative ? text.substr(1) : text);
+    if (!value || *value > static_cast<std::uint64_t>(INT64_MAX)) return std::nullopt;
+    return negative ? -static_cast<std::int64_t>(*value) : static_cast<std::int64_t>(*value);
+}
+
 struct StateWord {
     std::string_view word;
     BlockState state;
@@ -117,11 +126,27 @@ bool Take(Journal& journal, const std::vector<std::string>& fields) {
             if (!block || *block >= plan.blocks.size()) return false;
             auto& list = word == "output" ? plan.blocks[*block].outputs : plan.blocks[*block].temporaries;
             list.push_back(fields[2]);
+        } else if (word == "skipped" && fields.size() == 3) {
+            plan.skipped = Number(fields[1]).value_or(0);
+            plan.listed = Number(fields[2]).value_or(0);
+        } else if (word == "known" && fields.size() == 4) {
+            const auto size = Number(fields[1]);
+            const auto mtime = SignedNumber(fields[2]);
+            if (!size || !mtime) return false;
+            plan.known.push_back({fields[3], {*size, *mtime}});
         } else if (word == "planned" && fields.size() == 1) {
             journal.planned = true;
         } else {
             return false;
         }
+        return true;
+    }
+    if (word == "wrote" && fields.size() == 5) {
+        const auto block = Number(fields[1]);
+        const auto size = Number(fields[2]);
+        const auto mtime = SignedNumber(fields[3]);
+        if (!block || !size || !mtime) return false;
+        if (*block < plan.blocks.size()) journal.wrote.push_back({*block, {fields[4], {*size, *mtime}}});
         return true;
     }
     if (word == "ended" && fields.size() == 2) {
@@ -153,8 +178,25 @@ std::vector<BlockState> Journal::States() const {
     return states;
 }
 
+std::vector<KnownOutput> Journal::FinishedOutputs() const {
+    std::vector<KnownOutput> finished;
+    const std::vector<BlockState> states = States();
+    auto add = [&finished](const KnownOutput& output) {
+        std::erase_if(finished, [&output](const KnownOutput& k) { return k.path == output.path; });
+        finished.push_back(output);
+    };
+    for (const KnownOutput& output : plan.known) add(output);
+    for (const auto& [block, output] : wrote) {
+        if (states[block] == BlockState::Finished) add(output);
+    }
+    return finished;
+}
+
 std::string PlanText(const JobPlan& plan) {
     std::string text = std::string(kMagic) + "\n" + Line({"id", plan.id}) + Line({"script", plan.scriptDigest});
+    if (plan.skipped > 0) text += Line({"skipped", std::to_string(plan.skipped), std::to_string(plan.listed)});
+    for (const KnownOutput& output : plan.known)
+        text += Line({"known", std::to_string(output.stamp.size), std::to_string(output.stamp.mtimeNs), output.path});
     for (std::size_t i = 0; i < plan.blocks.size(); ++i) {
         const BlockPlan& block = plan.blocks[i];
         const std::string index = std::to_string(i);
@@ -174,6 +216,11 @@ std::string RecordLine(const BlockRecord& record) {
 }
 
 std::string EndedLine(std::int64_t unixMs) { return Line({"ended", std::to_string(unixMs)}); }
+
+std::string WroteLine(std::size_t block, const KnownOutput& output) {
+    return Line({"wrote", std::to_string(block), std::to_string(output.stamp.size),
+                 std::to_string(output.stamp.mtimeNs), output.path});
+}
 
 std::optional<Journal> ReadJournal(std::string_view text) {
     const std::size_t firstEnd = text.find('\n');

@@ -17,9 +17,12 @@
 //   block <block> <list index> <deletes source: 0|1> <source>
 //   output <block> <path>          a file the block keeps
 //   temporary <block> <path>       a file the block writes, then moves or deletes
+//   skipped <count> <listed>       items Go left out, their outputs up to date
+//   known <size> <mtime ns> <path> an output finished by an earlier job, as it was then
 //   planned                        the end of Go's part
 //   started|finished|interrupted <block> <unix ms>
 //   failed <block> <unix ms> <reason> <failing command line>
+//   wrote <block> <size> <mtime ns> <path>   an output as its finished block left it
 //   ended <unix ms>
 //
 // Paths are the Windows paths of the script (drive Z: is the POSIX root).
@@ -41,10 +44,26 @@ struct BlockPlan {
     bool deletesSource = false;
 };
 
+// A file as a finished block left it: an output that is up to date as long
+// as it is still so.
+struct FileStamp {
+    std::uint64_t size = 0;
+    std::int64_t mtimeNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+struct KnownOutput {
+    std::string path;
+    FileStamp stamp;
+};
+
 struct JobPlan {
     std::string id;
     std::string scriptDigest;
     std::vector<BlockPlan> blocks;  // in script order
+    std::size_t skipped = 0;        // items of the list left out as up to date
+    std::size_t listed = 0;         // items in the list
+    std::vector<KnownOutput> known; // outputs earlier jobs finished
 };
 
 enum class BlockState { Waiting, Started, Finished, Failed, Interrupted };
@@ -66,10 +85,14 @@ struct Journal {
     JobPlan plan;
     bool planned = false;  // Go's part is whole
     std::vector<BlockRecord> records;
+    std::vector<std::pair<std::size_t, KnownOutput>> wrote;  // block, output
     std::optional<std::int64_t> endedMs;
 
     // Each block's last recorded state; Waiting before its first record.
     std::vector<BlockState> States() const;
+    // Every output known to be finished: the plan's known ones, then those
+    // of this job's finished blocks (which win where a path is both).
+    std::vector<KnownOutput> FinishedOutputs() const;
 };
 
 // Go's part: the header and the plan, ending with "planned".
@@ -77,6 +100,7 @@ std::string PlanText(const JobPlan& plan);
 // One appended line.
 std::string RecordLine(const BlockRecord& record);
 std::string EndedLine(std::int64_t unixMs);
+std::string WroteLine(std::size_t block, const KnownOutput& output);
 
 // The journal a text holds, whole lines only; nothing when it is no
 // journal. Records naming a block the plan does not have are left out.

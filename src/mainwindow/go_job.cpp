@@ -96,7 +96,7 @@ void frmMain::Go() {
     record.posix = true;  // Debian's programs run the job
 #endif
 
-    const JobOutcome outcome = BuildJobScript(record);
+    JobOutcome outcome = BuildJobScript(record);
     if (outcome.Refused()) {
         ShowMessage(this, outcome.refusal->message, outcome.refusal->icon);
         return;
@@ -105,11 +105,26 @@ void frmMain::Go() {
         ShowMessage(this, refusal->message, refusal->icon);
         return;
     }
+    // The script's header still changes to the executable's folder, where
+    // programs placed beside Cadenzor are found.
+    const std::string scriptPath = platform.DataFolder() + "\\go.bat";
 #ifndef _WIN32
-    const std::vector<ItemFiles> files = JobFiles(record);
+    std::vector<ItemFiles> files = JobFiles(record);
     if (const auto refusal = CheckSourcesDeclareLength(platform, files)) {
         ShowMessage(this, refusal->message, refusal->icon);
         return;
+    }
+    const SkipDecision skips = DecideSkips(platform, scriptPath, files, ReadOptions().skipUpToDate);
+    if (!files.empty() && skips.kept.empty()) {
+        ShowMessage(this, "Every output is up to date.", MessageIcon::Information);
+        return;
+    }
+    if (skips.kept.size() < files.size()) {
+        std::vector<JobItem> kept;
+        for (const std::size_t index : skips.kept) kept.push_back(record.items[index]);
+        record.items = std::move(kept);
+        outcome = BuildJobScript(record);
+        files = JobFiles(record);
     }
 #endif
 
@@ -130,9 +145,6 @@ void frmMain::Go() {
                     MessageIcon::Warning);
         return;
     }
-    // The script's header still changes to the executable's folder, where
-    // programs placed beside Cadenzor are found.
-    const std::string scriptPath = platform.DataFolder() + "\\go.bat";
     // Before anything is written: a job that is starting or running must
     // not have its script and outputs written over by a second one.
     const std::string jobId = journal::NewJobId();
@@ -148,7 +160,7 @@ void frmMain::Go() {
         }
 #ifndef _WIN32
         writing = journal::JournalPathFor(scriptPath);
-        if (!WriteJobJournal(platform, scriptPath, jobId, files, outcome.scriptText)) throw WriteError(writing);
+        if (!WriteJobJournal(platform, scriptPath, jobId, files, outcome.scriptText, skips)) throw WriteError(writing);
 #endif
         writing = scriptPath;
         WriteTextFile(platform, outcome.scriptText, scriptPath, false);

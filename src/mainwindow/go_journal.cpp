@@ -1,7 +1,10 @@
 #include "mainwindow/go_journal.h"
 
+#include <sys/stat.h>
+
 #include "audiolength/audio_length.h"
 #include "journal/job_plan.h"
+#include "journal/up_to_date.h"
 #include "platform/display_path.h"
 
 namespace cadenzor {
@@ -18,10 +21,42 @@ std::optional<Refusal> CheckSourcesDeclareLength(Platform& platform, const std::
     return std::nullopt;
 }
 
+namespace {
+
+std::optional<journal::FileStamp> StampOf(Platform& platform, const std::string& path) {
+    struct stat info {};
+    if (stat(platform.ToNativePath(path).c_str(), &info) != 0) return std::nullopt;
+    return journal::FileStamp{static_cast<std::uint64_t>(info.st_size),
+                              static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+}
+
+}  // namespace
+
+SkipDecision DecideSkips(Platform& platform, const std::string& scriptPath, const std::vector<ItemFiles>& items,
+                         bool skip) {
+    SkipDecision decision;
+    decision.listed = items.size();
+    const journal::StampOf stampOf = [&platform](const std::string& path) { return StampOf(platform, path); };
+    std::vector<journal::KnownOutput> finished;
+    if (const auto text = platform.ReadFile(journal::JournalPathFor(scriptPath))) {
+        if (const auto earlier = journal::ReadJournal(*text)) finished = earlier->FinishedOutputs();
+    }
+    const std::vector<bool> upToDate =
+        skip ? journal::UpToDateItems(items, finished, stampOf) : std::vector<bool>(items.size(), false);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (!upToDate[i]) decision.kept.push_back(i);
+    }
+    decision.known = journal::StillAsTheyWere(finished, stampOf);
+    return decision;
+}
+
 bool WriteJobJournal(Platform& platform, const std::string& scriptPath, const std::string& jobId,
-                     const std::vector<ItemFiles>& items, const std::string& scriptText) {
-    journal::JobPlan plan = journal::PlanFor(items, scriptText);
+                     const std::vector<ItemFiles>& items, const std::string& scriptText, const SkipDecision& skips) {
+    journal::JobPlan plan = journal::PlanFor(items, scriptText, skips.kept);
     plan.id = jobId;
+    plan.skipped = skips.listed - skips.kept.size();
+    plan.listed = skips.listed;
+    plan.known = skips.known;
     return platform.WriteFile(journal::JournalPathFor(scriptPath), journal::PlanText(plan), false);
 }
 

@@ -10,6 +10,7 @@
 
 #include "jobscript/job_files.h"
 #include "jobscript/job_record.h"
+#include "journal/journal.h"
 #include "platform/platform.h"
 
 namespace cadenzor {
@@ -18,9 +19,22 @@ namespace cadenzor {
 // so that its outputs can be checked before it is deleted.
 std::optional<Refusal> CheckSourcesDeclareLength(Platform& platform, const std::vector<ItemFiles>& items);
 
-// Writes the journal of the script (its text as written) with the given job
-// id; false when it could not be written.
+// Which listed items the job converts, from the journal of the job before
+// it: with skip, those whose outputs are not all up to date (every item
+// otherwise). The outputs earlier jobs finished that are still as they were
+// are carried into the new journal either way.
+struct SkipDecision {
+    std::vector<std::size_t> kept;            // list indices, in order
+    std::size_t listed = 0;
+    std::vector<journal::KnownOutput> known;
+};
+SkipDecision DecideSkips(Platform& platform, const std::string& scriptPath, const std::vector<ItemFiles>& items,
+                         bool skip);
+
+// Writes the journal of the script (its text as the builder gave it) with
+// the given job id, for the items the decision kept; false when it could
+// not be written.
 bool WriteJobJournal(Platform& platform, const std::string& scriptPath, const std::string& jobId,
-                     const std::vector<ItemFiles>& items, const std::string& scriptText);
+                     const std::vector<ItemFiles>& items, const std::string& scriptText, const SkipDecision& skips);
 
 }  // namespace cadenzor

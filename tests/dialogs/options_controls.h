@@ -22,6 +22,7 @@ public:
 
     // Not created where go.bat runs in Windows' own cmd.
     QComboBox* cmbJobs = dialog_.findChild<QComboBox*>(QStringLiteral("cmbJobs"));
+    QCheckBox* chkSkip = dialog_.findChild<QCheckBox*>(QStringLiteral("chkSkip"));
 
     QCheckBox* chkClose = Find<QCheckBox>("chkClose");
     QCheckBox* chkIdle = Find<QCheckBox>("chkIdle");

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "journal/job_plan.h"
+#include "journal/up_to_date.h"
+
+#include <map>
 
 namespace cadenzor::journal {
 namespace {
@@ -11,12 +14,22 @@ JobPlan TwoBlocks() {
     return {"0123456789abcdef",
             ScriptDigest("@echo off\r\n"),
             {{0, "Z:\\music\\a\tb\\n.flac", {"Z:\\out\\a\\b\r\n.mp3"}, {"Z:\\out\\a.wav"}, true},
-             {4, "Z:\\music\\\\two.wav", {"Z:\\out\\two.mp3"}, {}, false}}};
+             {4, "Z:\\music\\\\two.wav", {"Z:\\out\\two.mp3"}, {}, false}},
+            3,
+            5,
+            {{"Z:\\out\\old.mp3", {1234, -5}}, {"Z:\\out\\two.mp3", {1, 2}}}};
 }
 
 void ExpectSamePlan(const JobPlan& read, const JobPlan& written) {
     EXPECT_EQ(read.id, written.id);
     EXPECT_EQ(read.scriptDigest, written.scriptDigest);
+    EXPECT_EQ(read.skipped, written.skipped);
+    EXPECT_EQ(read.listed, written.listed);
+    ASSERT_EQ(read.known.size(), written.known.size());
+    for (std::size_t i = 0; i < written.known.size(); ++i) {
+        EXPECT_EQ(read.known[i].path, written.known[i].path);
+        EXPECT_EQ(read.known[i].stamp, written.known[i].stamp);
+    }
     ASSERT_EQ(read.blocks.size(), written.blocks.size());
     for (std::size_t i = 0; i < written.blocks.size(); ++i) {
         EXPECT_EQ(read.blocks[i].listIndex, written.blocks[i].listIndex);
@@ -43,6 +56,21 @@ TEST(JournalText, PlanAndRecordsComeBackWholeWhateverThePathsHold) {
     EXPECT_EQ(read->records[1].unixMs, 9);
     EXPECT_EQ(read->States(), (std::vector<BlockState>{BlockState::Started, BlockState::Failed}));
     EXPECT_EQ(read->endedMs, 12);
+}
+
+TEST(JournalText, FinishedOutputsAreTheKnownOnesAndThoseOfFinishedBlocks) {
+    const std::string text = PlanText(TwoBlocks()) + WroteLine(0, {"Z:\\out\\a\\b\r\n.mp3", {10, 20}}) +
+                             RecordLine(BlockRecord::Of(BlockState::Finished, 0, 1)) +
+                             WroteLine(1, {"Z:\\out\\two.mp3", {30, 40}}) +
+                             RecordLine(BlockRecord::Of(BlockState::Failed, 1, 2, "cut", ""));
+    const std::optional<Journal> read = ReadJournal(text);
+    ASSERT_TRUE(read);
+    std::vector<std::pair<std::string, FileStamp>> finished;
+    for (const KnownOutput& output : read->FinishedOutputs()) finished.emplace_back(output.path, output.stamp);
+    // two.mp3 stays as the earlier job left it: this job's redo of it failed.
+    EXPECT_EQ(finished, (std::vector<std::pair<std::string, FileStamp>>{{"Z:\\out\\old.mp3", {1234, -5}},
+                                                                       {"Z:\\out\\two.mp3", {1, 2}},
+                                                                       {"Z:\\out\\a\\b\r\n.mp3", {10, 20}}}));
 }
 
 TEST(JournalText, AReaderTakesWholeLinesOnly) {
@@ -93,6 +121,47 @@ TEST(JobPlan, FilesMovedOrDeletedAreTemporariesAndTheRestOutputs) {
     EXPECT_EQ(ScriptDigest("text", "\r\n"), ScriptDigest("text\r\n"));
     EXPECT_NE(plan.id, PlanFor(items, "text").id);
 }
+
+// An item is up to date when each output is as an earlier job finished it
+// and no older than its source.
+struct UpToDateCase {
+    const char* what;
+    std::vector<KnownOutput> finished;
+    std::map<std::string, FileStamp> now;
+    bool upToDate;
+};
+
+class UpToDateTest : public ::testing::TestWithParam<UpToDateCase> {};
+
+TEST_P(UpToDateTest, DecidesFromTheJournalAndTheFilesNow) {
+    const UpToDateCase& c = GetParam();
+    const std::vector<ItemFiles> items{{"Z:\\m\\a.ogg", {"Z:\\o\\a.wav", "Z:\\o\\a.mp3"}, {"Z:\\o\\a.wav"}, false}};
+    const StampOf stampOf = [&c](const std::string& path) -> std::optional<FileStamp> {
+        const auto found = c.now.find(path);
+        if (found == c.now.end()) return std::nullopt;
+        return found->second;
+    };
+    EXPECT_EQ(UpToDateItems(items, c.finished, stampOf), std::vector<bool>{c.upToDate}) << c.what;
+    // What the journal knew is carried on exactly while the file is still so.
+    const bool stillSo = c.finished.empty() || stampOf(c.finished[0].path) == c.finished[0].stamp;
+    EXPECT_EQ(StillAsTheyWere(c.finished, stampOf).size() == c.finished.size(), stillSo) << c.what;
+}
+
+const FileStamp kSource{100, 1000};
+const FileStamp kOutput{50, 2000};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UpToDateTest,
+    ::testing::Values(
+        UpToDateCase{"finished and unchanged", {{"Z:\\o\\a.mp3", kOutput}},
+                     {{"Z:\\m\\a.ogg", kSource}, {"Z:\\o\\a.mp3", kOutput}}, true},
+        UpToDateCase{"unknown to the journal", {}, {{"Z:\\m\\a.ogg", kSource}, {"Z:\\o\\a.mp3", kOutput}}, false},
+        UpToDateCase{"changed since", {{"Z:\\o\\a.mp3", kOutput}},
+                     {{"Z:\\m\\a.ogg", kSource}, {"Z:\\o\\a.mp3", {51, 2000}}}, false},
+        UpToDateCase{"gone", {{"Z:\\o\\a.mp3", kOutput}}, {{"Z:\\m\\a.ogg", kSource}}, false},
+        UpToDateCase{"older than its source", {{"Z:\\o\\a.mp3", kOutput}},
+                     {{"Z:\\m\\a.ogg", {100, 3000}}, {"Z:\\o\\a.mp3", kOutput}}, false},
+        UpToDateCase{"source gone", {{"Z:\\o\\a.mp3", kOutput}}, {{"Z:\\o\\a.mp3", kOutput}}, false}));
 
 TEST(JournalPaths, TheJournalAndLockLieBesideTheScript) {
     EXPECT_EQ(JournalPathFor("Z:\\home\\u\\.config\\Cadenzor\\go.bat"), "Z:\\home\\u\\.config\\Cadenzor\\go.job");
