@@ -48,7 +48,8 @@ TEST_F(OptionsTest, ControlsCarryTheirCaptionsTipsAndPlaces) {
     OptionsDialog& d = Options();
     const OptionsControls ui(d);
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Options"));
-    EXPECT_EQ(d.size(), QSize(316, 434));  // 412 as designed, and the "Files at a time:" row
+    // 412 as designed, the "Files at a time:" row and the "Skip files..." check box
+    EXPECT_EQ(d.size(), QSize(316, 453));
     struct Caption {
         const char* name;
         const char* text;
@@ -65,8 +66,8 @@ TEST_F(OptionsTest, ControlsCarryTheirCaptionsTipsAndPlaces) {
              Caption{"chkOpts", "Other tag.exe options:", {8, 77, 129, 17}},
              Caption{"cmdClear", "Clear all fields", {8, 207, 97, 22}},
              Caption{"cmdTagHelp", "Tag.exe help", {200, 207, 97, 22}},
-             Caption{"cmdOK", "OK", {68, 405, 89, 22}},
-             Caption{"cmdCancel", "Cancel", {165, 405, 89, 22}},
+             Caption{"cmdOK", "OK", {68, 424, 89, 22}},
+             Caption{"cmdCancel", "Cancel", {165, 424, 89, 22}},
          }) {
         auto* button = d.findChild<QAbstractButton*>(QString::fromLatin1(c.name));
         ASSERT_TRUE(button) << c.name;
@@ -243,7 +244,15 @@ TEST_F(OptionsTest, FilesAtATimeOffersOneToSixtyFourUnderTheCheckBoxes) {
     EXPECT_GT(ui.cmbJobs->geometry().top(), ui.chkIdle->geometry().bottom());
     EXPECT_GE(general->geometry().bottom(), general->mapToParent(ui.cmbJobs->geometry().bottomLeft()).y());
     EXPECT_LT(general->geometry().bottom(), ui.optPipe->parentWidget()->geometry().top());
-    EXPECT_EQ(ui.optPipe->parentWidget()->geometry().top(), 94);
+    EXPECT_EQ(ui.optPipe->parentWidget()->geometry().top(), 113);
+    // Below it, "Skip files whose output is up to date", unticked at first.
+    ASSERT_TRUE(ui.chkSkip);
+    EXPECT_EQ(ui.chkSkip->parentWidget(), general);
+    EXPECT_EQ(ui.chkSkip->text(), QStringLiteral("Skip files whose output is up to date"));
+    EXPECT_GT(ui.chkSkip->geometry().top(), ui.cmbJobs->geometry().bottom());
+    EXPECT_GE(general->geometry().bottom(), general->mapToParent(ui.chkSkip->geometry().bottomLeft()).y());
+    EXPECT_FALSE(ui.chkSkip->isChecked());
+    EXPECT_FALSE(ReadOptions().skipUpToDate);
     EXPECT_FALSE(ui.cmbJobs->isEditable());
     ASSERT_EQ(ui.cmbJobs->count(), 64);
     EXPECT_EQ(ui.cmbJobs->itemText(0), QStringLiteral("1"));
@@ -286,6 +295,7 @@ TEST_F(OptionsTest, OkSavesEveryControlAndTheNextReadSeesIt) {
     OptionsDialog& d = Options();
     const OptionsControls ui(d);
     ui.chkClose->click();
+    ui.chkSkip->click();
     ui.optInter->click();
     ui.optAuto->click();
     ui.txtArtist->setText(QStringLiteral("Artist"));
@@ -302,6 +312,7 @@ TEST_F(OptionsTest, OkSavesEveryControlAndTheNextReadSeesIt) {
                                 "frmTag.chkClose.Value=1",
                                 "frmTag.chkIdle.Value=0",
                                 "frmTag.cmbJobs.Value=" + Cores(),
+                                "frmTag.chkSkip.Value=1",
                                 "frmTag.optPipe.Value=False",
                                 "frmTag.optInter.Value=True",
                                 "frmTag.optAuto.Value=True",
@@ -318,6 +329,7 @@ TEST_F(OptionsTest, OkSavesEveryControlAndTheNextReadSeesIt) {
     Reloaded();
     const OptionsValues v = ReadOptions();
     EXPECT_TRUE(v.closeWhenDone);
+    EXPECT_TRUE(v.skipUpToDate);
     EXPECT_TRUE(v.intermediateSelected);
     EXPECT_EQ(v.artist, "Artist");
     EXPECT_EQ(v.genre, "My Own Genre");
@@ -391,7 +403,8 @@ TEST_F(OptionsTest, CreationInheritsOnTopAndFixesTheSize) {
     WriteIni(CrLfLines({"[Form Data]", "frmTag.Height=9000", "frmTag.Width=300"}));
     main.onTop = true;
     OptionsDialog& d = Options();
-    EXPECT_EQ(d.size(), QSize(316, 434));  // 412 as designed, and the "Files at a time:" row
+    // 412 as designed, the "Files at a time:" row and the "Skip files..." check box
+    EXPECT_EQ(d.size(), QSize(316, 453));
     EXPECT_TRUE(d.windowFlags() & Qt::WindowStaysOnTopHint);
 }
 
