@@ -215,6 +215,25 @@ TEST_P(JobStatusOnATerminal, ShowsTheRunningTheDoneAndTheTimeLeftAboveAnUnchange
 
 INSTANTIATE_TEST_SUITE_P(FilesAtATime, JobStatusOnATerminal, testing::Values(1, 2));
 
+// Ctrl+C gives the terminal back whole before the job names what it did
+// not finish.
+TEST_F(JobStatusTest, AnInterruptRestoresTheTerminal) {
+    WriteJob();
+    TerminalRun run(Arguments(2), 24, 80);
+    ASSERT_TRUE(run.Started());
+    ASSERT_TRUE(run.ReadUntil([&](const std::string& text) {
+        return text.find("1 of 3 done" + kDot + "2 running") != std::string::npos;
+    })) << run.Shown();
+    kill(run.Pid(), SIGINT);
+    EXPECT_EQ(run.Finish(), 128 + SIGINT);
+    const std::vector<std::string> draws = Draws(run.Shown());
+    ASSERT_FALSE(draws.empty());
+    EXPECT_TRUE(draws.back().ends_with("\033[r")) << run.Shown();
+    EXPECT_TRUE(LogText(run.Shown()).ends_with("The job was interrupted.\nBlock 2 was not finished\n"
+                                               "Block 3 was not finished\n"))
+        << LogText(run.Shown());
+}
+
 // Where no one watches (a log file, a pipe, CI) the output is the job's
 // own, without a byte of status, for any number of files at a time.
 TEST_F(JobStatusTest, ALogGetsNoStatus) {
