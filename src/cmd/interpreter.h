@@ -65,6 +65,8 @@ public:
     int ErrorLevel() const { return state_.errorLevel; }
     StdHandles Io() const { return io_; }
     const Environment& Env() const { return state_.environment; }
+    // The current folder, an absolute POSIX path.
+    const std::string& Folder() const { return state_.folder; }
 
 private:
     // The batch file being run: its lines, its arguments (%0 to %9) and the

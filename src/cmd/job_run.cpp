@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,13 +12,19 @@
 #include <csignal>
 #include <cerrno>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 
+#include "cmd/argument_paths.h"
 #include "cmd/builtins.h"
 #include "cmd/cmd_text.h"
 #include "cmd/interrupts.h"
+#include "cmd/job_estimate.h"
 #include "cmd/job_guard.h"
+#include "cmd/status_area.h"
+#include "cmd/status_terminal.h"
 #include "jobscript/job_script_parts.h"
+#include "platform/posix/windows_paths.h"
 
 namespace cadenzor::cmd {
 
@@ -108,6 +115,31 @@ std::string TitleLineText(const std::vector<std::string>& header) {
 // How long the blocks of an interrupted job get to end by themselves.
 constexpr int kGraceSeconds = 5;
 
+// How often the live status is redrawn at most.
+constexpr std::chrono::milliseconds kStatusEvery(250);
+
+using SteadyClock = std::chrono::steady_clock;
+
+double SecondsBetween(SteadyClock::time_point from, SteadyClock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+}
+
+// The first quoted text of a block's lines: the source, in the lines Go
+// writes, when no journal names it.
+std::string FirstQuoted(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
+        const std::size_t open = line.find('"');
+        const std::size_t close = open == std::string::npos ? open : line.find('"', open + 1);
+        if (close != std::string::npos && close > open + 1) return line.substr(open + 1, close - open - 1);
+    }
+    return {};
+}
+
+std::string LastPathPart(const std::string& path) {
+    const std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 std::vector<std::string> LinesBetween(const std::vector<std::string>& lines, std::size_t from, std::size_t to) {
     return {lines.begin() + static_cast<std::ptrdiff_t>(from), lines.begin() + static_cast<std::ptrdiff_t>(to)};
 }
@@ -125,7 +157,9 @@ public:
           console_(interpreter.Io()),
           job_(guard),
           guard_(guard != nullptr && guard->Covers(parts.blockEnds.size()) ? guard : nullptr),
-          results_(parts.blockEnds.size()) {}
+          results_(parts.blockEnds.size()),
+          startedAt_(parts.blockEnds.size()),
+          endedAt_(parts.blockEnds.size()) {}
 
     int Run() {
         Interrupts interrupts;
@@ -139,8 +173,14 @@ public:
         // of its own, and must not wait for a key that nobody is asked for.
         nothingToRead_ = open("/dev/null", O_RDONLY | O_CLOEXEC);
         if (job_ != nullptr) WriteText(console_.out, job_->SkippedNote());
+        // A live status only where someone watches; a log or a pipe gets
+        // the output alone.
+        status_ = StatusTerminal::Open(console_.out, atATime_, BlockLines);
+        if (status_) LearnSources();
+        jobStart_ = SteadyClock::now();
         ShowCounts();
         RunBlocks();
+        status_.reset();
         if (nothingToRead_ >= 0) close(nothingToRead_);
         if (const int signal = interrupts.Caught()) return StopAll(signal);
         WriteSummary();
@@ -174,6 +214,7 @@ private:
             if (!running_.empty()) ReadSome();
             FinishEnded();
             PrintFinished();
+            Refresh();
         }
     }
 
@@ -224,6 +265,7 @@ private:
             // with every program it started, and nothing else.
             setpgid(0, 0);
             Interrupts::DefaultInChild();
+            StatusTerminal::DefaultInChild();
             return RunBlock(interpreter_, std::move(lines), arguments_, childIo, reportEnd, guard_, block);
         });
         if (running.pid > 0) setpgid(running.pid, running.pid);
@@ -237,6 +279,7 @@ private:
             Abandon(block, "The block could not be started.");
             return;
         }
+        startedAt_[block] = SteadyClock::now();
         running_.push_back(std::move(running));
     }
 
@@ -271,7 +314,7 @@ private:
             }
         }
         watched.push_back({interrupts_->WakeFd(), POLLIN, 0});
-        if (poll(watched.data(), watched.size(), -1) < 0) return;  // EINTR: look again
+        if (poll(watched.data(), watched.size(), MillisecondsToNextDraw()) < 0) return;  // EINTR: look again
         for (const pollfd& ready : watched) {
             if (ready.revents == 0) continue;
             for (Running& running : running_) {
@@ -305,6 +348,7 @@ private:
             if (failed && !result.Failed()) result.level = 1;
         }
         result.done = true;
+        endedAt_[running.block] = SteadyClock::now();
         ++finished_;
         if (result.Failed()) ++failed_;
         ShowCounts();
@@ -374,7 +418,95 @@ private:
         return text;
     }
 
-    void ShowCounts() const { SetConsoleTitle(console_.out, Counts()); }
+    void ShowCounts() {
+        if (status_) {
+            ShowTitle(TitleText(Status(SteadyClock::now())));
+        } else {
+            SetConsoleTitle(console_.out, Counts());
+        }
+    }
+
+    void ShowTitle(const std::string& title) {
+        if (title == shownTitle_) return;
+        SetConsoleTitle(console_.out, title);
+        shownTitle_ = title;
+    }
+
+    // Each block's source: its name for the status, its size for the time
+    // left. Sizes count only when every source has one.
+    void LearnSources() {
+        sources_.resize(results_.size());
+        bool allSized = true;
+        for (std::size_t block = 0; block < results_.size(); ++block) {
+            std::string source;
+            std::string posixPath;
+            if (guard_ != nullptr) {
+                source = guard_->Block(block).source;
+                posixPath = posix::ToPosixPath(source).value_or(std::string());
+            } else {
+                source = FirstQuoted(LinesBetween(lines_, parts_.BlockStart(block), parts_.blockEnds[block]));
+                if (!source.empty()) posixPath = PathForCommandIn(source, interpreter_.Folder());
+            }
+            sources_[block].name = LastPathPart(source);
+            struct stat facts {};
+            const bool sized = !posixPath.empty() && stat(posixPath.c_str(), &facts) == 0 && S_ISREG(facts.st_mode);
+            sources_[block].weight = sized ? std::max(static_cast<double>(facts.st_size), 1.0) : 1;
+            allSized = allSized && sized;
+        }
+        if (!allSized) {
+            for (Source& source : sources_) source.weight = 1;
+        }
+    }
+
+    JobStatus Status(SteadyClock::time_point now) const {
+        JobStatus status;
+        status.codec = codec_;
+        status.total = results_.size();
+        status.finished = finished_;
+        status.failed = failed_;
+        status.elapsed = SecondsBetween(jobStart_, now);
+        std::vector<BlockWork> work(results_.size());
+        for (std::size_t block = 0; block < results_.size(); ++block) {
+            BlockWork& item = work[block];
+            item.weight = sources_[block].weight;
+            if (results_[block].done) {
+                item.state = results_[block].Failed() ? BlockWork::State::Failed : BlockWork::State::Done;
+                if (startedAt_[block]) item.seconds = SecondsBetween(*startedAt_[block], endedAt_[block]);
+            } else if (startedAt_[block]) {
+                item.state = BlockWork::State::Running;
+                item.seconds = SecondsBetween(*startedAt_[block], now);
+            }
+        }
+        for (const Running& running : running_) {
+            status.running.push_back(
+                {running.block + 1, sources_[running.block].name, work[running.block].seconds});
+        }
+        const JobEstimate estimate = EstimateJob(work, atATime_);
+        status.percent = estimate.percent;
+        status.secondsLeft = estimate.secondsLeft;
+        return status;
+    }
+
+    // Redraws the live status when it is due, or at once for a resized
+    // terminal.
+    void Refresh() {
+        if (!status_) return;
+        const bool resized = status_->FollowResize();
+        const SteadyClock::time_point now = SteadyClock::now();
+        if (!resized && now - lastDraw_ < kStatusEvery) return;
+        lastDraw_ = now;
+        const JobStatus status = Status(now);
+        status_->Draw(StatusLines(status, status_->BlockLines(), status_->LineWidth()));
+        ShowTitle(TitleText(status));
+    }
+
+    // How long ReadSome may wait: until the next redraw, or for ever
+    // without a live status.
+    int MillisecondsToNextDraw() const {
+        if (!status_) return -1;
+        const auto due = std::chrono::duration_cast<std::chrono::milliseconds>(lastDraw_ + kStatusEvery - SteadyClock::now());
+        return static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(due.count(), 0, kStatusEvery.count()));
+    }
 
     void WriteSummary() const {
         std::string summary = Counts() + "\n";
@@ -408,6 +540,18 @@ private:
     std::size_t printed_ = 0;
     std::size_t finished_ = 0;
     std::size_t failed_ = 0;
+
+    struct Source {
+        std::string name;
+        double weight = 1;
+    };
+    std::unique_ptr<StatusTerminal> status_;  // the live status, on a terminal
+    std::vector<Source> sources_;            // learnt only for the live status
+    std::vector<std::optional<SteadyClock::time_point>> startedAt_;
+    std::vector<SteadyClock::time_point> endedAt_;
+    SteadyClock::time_point jobStart_;
+    SteadyClock::time_point lastDraw_;
+    std::string shownTitle_;
 };
 
 }  // namespace

@@ -21,6 +21,10 @@ namespace cadenzor::cmd {
 // one file at a time it goes straight to the console. Any other script runs
 // as RunScript runs it. Returns the errorlevel the run ends with.
 //
+// When standard output is a terminal of a known size, its bottom lines show
+// a live status (cmd/status_area.h) below the log, and the title the
+// percentage and the time left; anywhere else the output is the job's own.
+//
 // With a guard whose journal covers the blocks, each block's outputs are set
 // aside before it runs and restored when it fails, and its source is deleted
 // only when its outputs are complete (cmd/job_guard.h). Ctrl+C, SIGHUP and

@@ -1,6 +1,7 @@
 #include "test_terminal.h"
 
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -13,6 +14,13 @@ bool OpenTestTerminal(TestTerminal& opened, std::string_view typed) {
     settings.c_lflag &= static_cast<tcflag_t>(~ECHO);  // the typed keys are not shown
     if (tcsetattr(opened.terminal, TCSANOW, &settings) != 0) return false;
     return write(opened.master, typed.data(), typed.size()) == static_cast<ssize_t>(typed.size());
+}
+
+bool SetTerminalSize(const TestTerminal& opened, unsigned short rows, unsigned short columns) {
+    winsize size {};
+    size.ws_row = rows;
+    size.ws_col = columns;
+    return ioctl(opened.master, TIOCSWINSZ, &size) == 0;
 }
 
 std::string CloseAndReadShown(TestTerminal& opened) {

@@ -18,6 +18,10 @@ struct TestTerminal {
 // read from it; false when no pseudo terminal can be had.
 bool OpenTestTerminal(TestTerminal& opened, std::string_view typed);
 
+// Sets the terminal's size, as a resized window does (the program on it
+// learns of it by SIGWINCH).
+bool SetTerminalSize(const TestTerminal& opened, unsigned short rows, unsigned short columns);
+
 // Closes the interpreter's end and returns all it showed; the terminal
 // turns each "\n" into "\r\n".
 std::string CloseAndReadShown(TestTerminal& opened);

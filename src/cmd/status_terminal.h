@@ -1,0 +1,59 @@
+#pragma once
+
+// The bottom lines of a terminal kept for a live status while the log
+// scrolls above them: a scroll region (DECSTBM) holds the log, and the
+// status is redrawn in place beneath it. Each change is one write, its
+// cursor saved and restored around it, so that a program writing to the
+// same terminal at the same time (a block run with one file at a time)
+// keeps its own lines, and its own progress display, whole above it.
+
+#include <csignal>
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace cadenzor::cmd {
+
+class StatusTerminal {
+public:
+    // The area for a status of blockLines(height) + 1 lines on fd; nothing
+    // when fd is no terminal or its size cannot be told.
+    using LinesFor = std::size_t (*)(std::size_t atATime, std::size_t height);
+    static std::unique_ptr<StatusTerminal> Open(int fd, std::size_t atATime, LinesFor blockLines);
+    // Gives the lines back to the log and clears them.
+    ~StatusTerminal();
+    StatusTerminal(const StatusTerminal&) = delete;
+    StatusTerminal& operator=(const StatusTerminal&) = delete;
+
+    // Takes a changed size of the terminal (SIGWINCH came): the old area is
+    // cleared and a new one laid out. True when it did.
+    bool FollowResize();
+    // Whether the terminal is high enough for an area at all.
+    bool Shown() const { return rows_ > 0; }
+    std::size_t BlockLines() const { return rows_ > 0 ? rows_ - 1 : 0; }
+    // The characters a line may hold: one less than the width, so that no
+    // line ends in the last column, where a terminal wraps.
+    std::size_t LineWidth() const { return width_ > 1 ? width_ - 1 : 1; }
+    // Draws the lines (BlockLines() + 1 of them) in place.
+    void Draw(const std::vector<std::string>& lines) const;
+
+    // In a child process, whose programs must see the default for SIGWINCH.
+    static void DefaultInChild();
+
+private:
+    StatusTerminal(int fd, std::size_t atATime, LinesFor blockLines);
+    bool ReadSize();
+    std::string LayOut() const;
+    std::string ClearArea() const;
+
+    int fd_;
+    std::size_t atATime_;
+    LinesFor blockLines_;
+    std::size_t height_ = 0;
+    std::size_t width_ = 0;
+    std::size_t rows_ = 0;  // the area's lines; 0 when the terminal is too low for one
+    struct sigaction earlier_ {};
+};
+
+}  // namespace cadenzor::cmd
