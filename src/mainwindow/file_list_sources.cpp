@@ -87,7 +87,7 @@ void AddFolderTree(Platform& platform, const std::string& folder, DroppedItems& 
     const std::string own = nested && !name.empty() ? name + "\\" : std::string();
     for (const TreeFile& file : tree.files) {
         const std::string path = base + file.relativeFolder + file.name;
-        if (!platform.PassesFaithfully(platform.ToNativePath(path)) || WindowsCannotHold(file.relativeFolder) ||
+        if (!platform.PassesFaithfully(file.name) || WindowsCannotHold(file.relativeFolder) ||
             WindowsCannotHold(file.name))
             dropped.leftOut.push_back(platform.ToNativePath(path));
         else

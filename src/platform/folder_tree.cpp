@@ -36,7 +36,13 @@ private:
         for (const FoundEntry& e : *entries)
             if (e.directory && !e.hidden && !e.name.starts_with('.')) subfolders.push_back(e.name);
         std::sort(subfolders.begin(), subfolders.end(), ComesFirstByName);
-        for (const std::string& name : subfolders) Visit(folder + name + "\\", relative + name + "\\");
+        for (const std::string& name : subfolders) {
+            // A name that does not pass as it is would be read as another path.
+            if (platform_.PassesFaithfully(name))
+                Visit(folder + name + "\\", relative + name + "\\");
+            else
+                tree_.unreadable.push_back(folder + name + "\\");
+        }
     }
 
     // The listed folder's own files as a one-level search lists them; below
