@@ -1,13 +1,15 @@
 // The main window's costs, headless: start-up to the shown window against a
 // bare Qt window and a Qt window with the same visible widgets, each started
 // the same way (a fresh process each time), and the ratio to the latter; a drop
-// of a folder of 20,000 files, and saving plus restoring all three forms.
+// of a folder of 20,000 files and of a tree of as many in 2,000 folders,
+// removing every other of 50,000 listed items, and saving plus restoring all three forms.
 
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <QApplication>
+#include <QItemSelection>
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -126,6 +128,52 @@ void DropFolderOf20000Files(benchmark::State& state) {
     if (session.window->FileList()->topLevelItemCount() != 20000) state.SkipWithError("files missing");
 }
 BENCHMARK(DropFolderOf20000Files)->Unit(benchmark::kMillisecond);
+
+// A library tree of 2,000 album folders (100 artists of 20 albums) of ten
+// files each, dropped as one folder: each folder is read once.
+void DropTreeOf20000FilesIn2000Folders(benchmark::State& state) {
+    Session session;
+    const fs::path library = session.root / "Library";
+    for (int artist = 0; artist < 100; ++artist)
+        for (int album = 0; album < 20; ++album) {
+            const fs::path folder = library / ("Artist " + std::to_string(artist)) / ("Album " + std::to_string(album));
+            fs::create_directories(folder);
+            for (int track = 0; track < 10; ++track) std::ofstream(folder / ("0" + std::to_string(track) + " Track.flac"));
+        }
+    const QStringList dropped = {cadenzor::FromAnsi(library.string())};
+    for (auto _ : state) {
+        session.window->ClearFiles();
+        session.window->AddDroppedPaths(dropped);
+        QApplication::processEvents();
+    }
+    if (session.window->FileList()->topLevelItemCount() != 20000) state.SkipWithError("files missing");
+}
+BENCHMARK(DropTreeOf20000FilesIn2000Folders)->Unit(benchmark::kMillisecond);
+
+// Every other item of 50,000 selected and removed through the Remove button.
+void RemoveEveryOtherOf50000Items(benchmark::State& state) {
+    Session session;
+    std::vector<cadenzor::JobItem> items;
+    for (int i = 0; i < 50000; ++i) items.push_back({"Z:\\m\\", "track" + std::to_string(i) + ".wav"});
+    cadenzor::FileListView* list = session.window->FileList();
+    for (auto _ : state) {
+        state.PauseTiming();
+        session.window->ClearFiles();
+        list->AddFiles(items);
+        // One selection of 25,000 ranges, as a user's clicks build it.
+        QItemSelection every_other;
+        for (int i = 0; i < list->topLevelItemCount(); i += 2) {
+            const QModelIndex row = list->model()->index(i, 0);
+            every_other.append(QItemSelectionRange(row, row));
+        }
+        list->selectionModel()->select(every_other, QItemSelectionModel::Select);
+        state.ResumeTiming();
+        session.window->RemoveSelectedFiles();
+        QApplication::processEvents();
+    }
+    if (list->topLevelItemCount() != 25000) state.SkipWithError("wrong items removed");
+}
+BENCHMARK(RemoveEveryOtherOf50000Items)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void SaveAndRestoreAllThreeForms(benchmark::State& state) {
     Session session;

@@ -39,8 +39,8 @@ bool NamesItem(std::string_view path, const JobItem& item) {
            std::equal(item.name.begin(), item.name.end(), path.begin() + item.folder.size(), same);
 }
 
-std::string MoveLine(const JobRecord& record, const JobItem& item, const FilePaths& paths) {
-    const std::string& folder = record.folderText;
+std::string MoveLine(const JobItem& item, const FilePaths& paths) {
+    const std::string& folder = paths.target;
     // A drive's root stands unquoted; any other three characters are no
     // root and could hold an operator, so they are quoted like a folder.
     const bool driveRoot = folder.size() == 3 && StartsWithDrive(folder);
@@ -231,7 +231,7 @@ private:
         context_.name.clear();
         AppendEscapedPercent(context_.name, item.name);
         context_.moveLine =
-            MovesWavFromBesideSource(record_, codec_, choice) ? MoveLine(record_, item, paths) : std::string();
+            MovesWavFromBesideSource(record_, codec_, choice) ? MoveLine(item, paths) : std::string();
         const std::size_t blockStart = script.size();
 
         switch (choice.kind) {

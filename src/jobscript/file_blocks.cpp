@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/text_helpers.h"
+#include "jobscript/job_files.h"
 
 namespace cadenzor {
 
@@ -67,10 +68,14 @@ BlockChoice ChooseBlock(const JobRecord& record, const ToolEntry& codec, const J
     return choice;
 }
 
+std::string OutputFolderOf(const JobRecord& record, const JobItem& item) {
+    return record.folderText.empty() ? item.folder : record.folderText + item.relativeFolder;
+}
+
 FilePaths PathsOf(const JobRecord& record, std::string_view outputExtension, const JobItem& item,
                   const BlockChoice& choice) {
     FilePaths paths;
-    paths.target = record.folderText.empty() ? item.folder : record.folderText;
+    paths.target = OutputFolderOf(record, item);
     paths.base = choice.baseName;
     paths.out.append(paths.target).append(paths.base).append(outputExtension);
     paths.wav.append(paths.target).append(paths.base).append(".wav");

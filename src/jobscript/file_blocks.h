@@ -32,7 +32,7 @@ BlockChoice ChooseBlock(const JobRecord& record, const ToolEntry& codec, const J
 
 // The raw (unquoted, unescaped) paths of one file block.
 struct FilePaths {
-    std::string_view target;  // the output folder, or the source's own
+    std::string target;       // the item's output folder, or the source's own
     std::string base;         // the source's name without its extension
     std::string out;
     std::string wav;

@@ -20,6 +20,11 @@ struct ItemFiles {
     bool deletesSource = false;          // "Delete source files" ticked
 };
 
+// Where an item's block writes its outputs, ending in "\": beside its source
+// without an output folder; with one, that folder plus the item's relative
+// folder.
+std::string OutputFolderOf(const JobRecord& record, const JobItem& item);
+
 // One entry per listed item, in list order, for jobs with file blocks; empty
 // for the Tag codec, the gain tools and for a record the builder refuses.
 // Within one item the same path may appear twice (oggdec's WAV moved into

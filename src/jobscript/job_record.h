@@ -10,10 +10,14 @@
 
 namespace cadenzor {
 
-// One listed file: its folder, always ending in "\", and its name.
+// One listed file: its folder, always ending in "\", and its name. An item
+// added from a dropped folder tree also keeps its folder below the folder
+// that holds the dropped one ("Library\Artist\Album\"), which its outputs
+// follow below a named output folder; empty for every other item.
 struct JobItem {
     std::string folder;
     std::string name;
+    std::string relativeFolder{};
 };
 
 enum class TranscodeMode { Pipe, Intermediate };

@@ -31,6 +31,8 @@ void frmMain::AddDroppedPaths(const QStringList& nativePaths) {
     lvMp3_->AddFiles(dropped.items);
     lvMp3_->FitLastColumn();
     if (!dropped.leftOut.empty()) ShowMessage(this, LeftOutMessage(dropped.leftOut), MessageIcon::Information);
+    if (!dropped.unreadable.empty())
+        ShowMessage(this, UnreadableMessage(dropped.unreadable), MessageIcon::Warning);
 }
 
 void frmMain::RemoveSelectedFiles() {

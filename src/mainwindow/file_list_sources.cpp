@@ -1,9 +1,10 @@
 #include "mainwindow/file_list_sources.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "base/text_helpers.h"
-#include "platform/folder_entries.h"
+#include "platform/folder_tree.h"
 
 namespace cadenzor {
 
@@ -71,6 +72,32 @@ const std::string& DropPatterns() {
     return patterns;
 }
 
+namespace {
+
+// Characters that a Windows file or folder name cannot hold; the job's
+// checks would refuse the whole job for one such name.
+bool WindowsCannotHold(std::string_view name) { return name.find_first_of("?:*<>|\"") != std::string_view::npos; }
+
+void AddFolderTree(Platform& platform, const std::string& folder, DroppedItems& dropped) {
+    const FolderTree tree = ListFolderTree(platform, folder, DropPatterns());
+    const bool nested = std::ranges::any_of(tree.files, [](const TreeFile& f) { return !f.relativeFolder.empty(); });
+    const std::string base = AddBackslash(folder);
+    // The dropped folder's own name, as the first part of each relative folder.
+    const std::string name = SplitPath(base.substr(0, base.size() - 1), PathPart::FileName);
+    const std::string own = nested && !name.empty() ? name + "\\" : std::string();
+    for (const TreeFile& file : tree.files) {
+        const std::string path = base + file.relativeFolder + file.name;
+        if (!platform.PassesFaithfully(file.name) || WindowsCannotHold(file.relativeFolder) ||
+            WindowsCannotHold(file.name))
+            dropped.leftOut.push_back(platform.ToNativePath(path));
+        else
+            dropped.items.push_back({base + file.relativeFolder, file.name, nested ? own + file.relativeFolder : ""});
+    }
+    for (const std::string& unreadable : tree.unreadable) dropped.unreadable.push_back(platform.ToNativePath(unreadable));
+}
+
+}  // namespace
+
 DroppedItems ItemsForDrop(Platform& platform, const std::vector<std::string>& nativePaths) {
     DroppedItems dropped;
     for (const std::string& nativePath : nativePaths) {
@@ -80,17 +107,14 @@ DroppedItems ItemsForDrop(Platform& platform, const std::vector<std::string>& na
         }
         const std::string path = platform.FromNativePath(nativePath);
         if (platform.IsFolder(path)) {
-            const std::string folder = AddBackslash(path);
-            const std::string nativeFolder = nativePath.ends_with('/') ? nativePath : nativePath + '/';
-            for (std::string& name : ListFolderEntries(platform, path, DropPatterns())) {
-                if (platform.PassesFaithfully(name))
-                    dropped.items.push_back({folder, std::move(name)});
-                else
-                    dropped.leftOut.push_back(nativeFolder + name);
-            }
-        } else {
-            dropped.items.push_back({FolderOf(path), SplitPath(path, PathPart::FileName)});
+            AddFolderTree(platform, path, dropped);
+            continue;
         }
+        const std::string name = SplitPath(path, PathPart::FileName);
+        if (WindowsCannotHold(name))
+            dropped.leftOut.push_back(nativePath);
+        else
+            dropped.items.push_back({FolderOf(path), name});
     }
     return dropped;
 }
@@ -98,8 +122,15 @@ DroppedItems ItemsForDrop(Platform& platform, const std::vector<std::string>& na
 std::string LeftOutMessage(const std::vector<std::string>& nativePaths) {
     if (nativePaths.empty()) return {};
     std::string message =
-        "These files were left out, because their names hold a backslash or characters that are not "
-        "UTF-8, which cannot be passed to the programs as they are. Please rename them:";
+        "These files were left out, because their names hold a backslash, one of ? : * < > | \", or "
+        "characters that are not UTF-8, which cannot be passed to the programs as they are. Please rename them:";
+    for (const std::string& path : nativePaths) message += "\r\n" + path;
+    return message;
+}
+
+std::string UnreadableMessage(const std::vector<std::string>& nativePaths) {
+    if (nativePaths.empty()) return {};
+    std::string message = "These folders could not be read, so their files were not added:";
     for (const std::string& path : nativePaths) message += "\r\n" + path;
     return message;
 }

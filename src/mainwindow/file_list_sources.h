@@ -19,16 +19,24 @@ const std::string& DropPatterns();
 struct DroppedItems {
     std::vector<JobItem> items;
     // Native paths that are not added, because they would not reach the
-    // programs as they are (Platform::PassesFaithfully).
+    // programs as they are (Platform::PassesFaithfully) or a Windows path
+    // cannot hold their names.
     std::vector<std::string> leftOut;
+    // Native paths of folders below a dropped one that could not be read.
+    std::vector<std::string> unreadable;
 };
 
-// The items a drop adds, for the dropped native paths: a folder adds its
-// matching files (not those of its sub-folders), a file adds itself,
-// whatever its type.
+// The items a drop adds, for the dropped native paths: a file adds itself,
+// whatever its type; a folder adds its matching files and those of every
+// folder below it (ListFolderTree). When any of them lies below the dropped
+// folder, each item keeps its folder below the one that holds the dropped
+// folder ("Library\Artist\Album\"), as a copy of the folder would; a
+// folder without such files adds its files as plain items.
 DroppedItems ItemsForDrop(Platform& platform, const std::vector<std::string>& nativePaths);
 
 // The message that tells which files were left out and why; empty when none.
 std::string LeftOutMessage(const std::vector<std::string>& nativePaths);
+// The message that names the folders a drop could not read.
+std::string UnreadableMessage(const std::vector<std::string>& nativePaths);
 
 }  // namespace cadenzor

@@ -8,6 +8,7 @@
 #include <QUrl>
 #include <algorithm>
 
+#include "platform/platform.h"
 #include "platform/qt/ansi_text.h"
 
 namespace cadenzor {
@@ -15,6 +16,16 @@ namespace cadenzor {
 namespace {
 
 constexpr int kFolderRole = Qt::UserRole;
+constexpr int kRelativeFolderRole = Qt::UserRole + 1;
+
+// A path below a dropped folder as the user's system writes paths.
+QString NativeRelativePath(const std::string& windowsPath) {
+    QString path = FromAnsi(windowsPath);
+#ifndef _WIN32
+    path.replace(u'\\', u'/');
+#endif
+    return path;
+}
 
 bool CarriesFiles(const QMimeData* data) {
     if (!data || !data->hasUrls()) return false;
@@ -40,12 +51,15 @@ void FileListView::AddFile(const std::string& folder, const std::string& name) {
 void FileListView::AddFiles(const std::vector<JobItem>& files) {
     // One batch: the view lays out once for a large drop.
     setUpdatesEnabled(false);
+    Platform& platform = CurrentPlatform();
     QList<QTreeWidgetItem*> items;
     items.reserve(qsizetype(files.size()));
     for (const JobItem& file : files) {
         auto* item = new QTreeWidgetItem;
-        item->setText(0, FromAnsi(file.name));
+        item->setText(0, NativeRelativePath(file.relativeFolder + file.name));
+        item->setToolTip(0, FromAnsi(platform.ToNativePath(file.folder + file.name)));
         item->setData(0, kFolderRole, FromAnsi(file.folder));
+        item->setData(0, kRelativeFolderRole, FromAnsi(file.relativeFolder));
         item->setFlags(item->flags() & ~Qt::ItemIsDropEnabled);
         items << item;
     }
@@ -62,14 +76,50 @@ std::vector<JobItem> FileListView::Files() const {
     files.reserve(std::size_t(topLevelItemCount()));
     for (int i = 0; i < topLevelItemCount(); ++i) {
         const QTreeWidgetItem* item = topLevelItem(i);
-        files.push_back({ToAnsi(item->data(0, kFolderRole).toString()), ToAnsi(item->text(0))});
+        const std::string folder = ToAnsi(item->data(0, kFolderRole).toString());
+        std::string relative = ToAnsi(item->data(0, kRelativeFolderRole).toString());
+        // The text shows the relative folder before the name.
+        std::string name = ToAnsi(item->text(0)).substr(relative.size());
+        files.push_back({folder, std::move(name), std::move(relative)});
     }
     return files;
 }
 
 void FileListView::RemoveSelected() {
-    for (int i = topLevelItemCount() - 1; i >= 0; --i)
-        if (topLevelItem(i)->isSelected()) delete takeTopLevelItem(i);
+    // Removed row by row, a scattered selection costs the selection model
+    // an update per row; taking every item out at once and putting the
+    // others back costs one each way. The current item ends as the removal
+    // row by row would leave it: itself, else the first item kept below it,
+    // else the last one kept above it.
+    QTreeWidgetItem* current = currentItem();
+    QList<QTreeWidgetItem*> kept;
+    QList<QTreeWidgetItem*> removed;
+    QTreeWidgetItem* keptAfterCurrent = nullptr;
+    QTreeWidgetItem* keptBeforeCurrent = nullptr;
+    bool pastCurrent = false;
+    for (int i = 0; i < topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = topLevelItem(i);
+        pastCurrent = pastCurrent || item == current;
+        if (item->isSelected()) {
+            removed << item;
+            continue;
+        }
+        kept << item;
+        if (!pastCurrent) keptBeforeCurrent = item;
+        else if (!keptAfterCurrent) keptAfterCurrent = item;
+    }
+    if (removed.isEmpty()) {
+        SelectCurrent();
+        return;
+    }
+    setUpdatesEnabled(false);
+    clearSelection();
+    invisibleRootItem()->takeChildren();
+    qDeleteAll(removed);
+    addTopLevelItems(kept);
+    if (QTreeWidgetItem* next = keptAfterCurrent ? keptAfterCurrent : keptBeforeCurrent)
+        setCurrentItem(next, 0, QItemSelectionModel::NoUpdate);
+    setUpdatesEnabled(true);
     SelectCurrent();
 }
 

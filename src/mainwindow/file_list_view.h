@@ -1,7 +1,9 @@
 #pragma once
 
-// The file list: one column "Files"; each item's text is a file name and its
-// hidden tag the file's folder ending in "\" (Windows form, ANSI bytes
+// The file list: one column "Files"; each item's text is a file name, after
+// its relative folder for an item from a dropped folder tree (in the
+// system's own form), its tooltip the whole path, and its hidden tags the
+// file's folder and relative folder ending in "\" (Windows form, ANSI bytes
 // converted once on the way in). Files and folders dropped on it are
 // reported, not added: the window decides what a drop adds.
 

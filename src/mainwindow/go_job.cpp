@@ -11,6 +11,7 @@
 #include "mainwindow/job_file_check.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/options_box.h"
+#include "mainwindow/output_folders.h"
 #include "platform/display_path.h"
 #include "platform/file_helpers.h"
 #include "platform/platform.h"
@@ -139,10 +140,8 @@ void frmMain::Go() {
     }
     // Only now that every check has passed, so that a refused job leaves
     // nothing behind.
-    if (MakesOutputFolder(record) && !MakeFolders(platform, record.folderText)) {
-        ShowMessage(this, "The folder \"" + DisplayPath(record.folderText) +
-                              "\" could not be made, so the job was not started.",
-                    MessageIcon::Warning);
+    if (const auto refusal = MakeOutputFolders(platform, record)) {
+        ShowMessage(this, refusal->message, refusal->icon);
         return;
     }
     // Before anything is written: a job that is starting or running must

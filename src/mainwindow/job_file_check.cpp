@@ -39,6 +39,11 @@ Refusal WrittenTwice(const std::string& first, const std::string& second, const 
                 "\", so the job was not started. Please convert them in separate jobs.");
 }
 
+Refusal ListedTwice(const std::string& source) {
+    return Warn("The file \"" + DisplayPath(source) +
+                "\" is listed twice, so the job was not started. Please remove one of them from the list.");
+}
+
 Refusal TemporaryExists(const std::string& path) {
     return Warn("The file \"" + DisplayPath(path) +
                 "\" already exists. The job would overwrite it and then move or delete it, so it was not "
@@ -97,7 +102,8 @@ std::optional<Refusal> CheckJobFiles(Platform& platform, const JobRecord& record
     FileIdentities identities(platform);
     IdentityMap sources;
     for (std::size_t i = 0; i < items.size(); ++i)
-        sources.try_emplace(identities.Of(items[i].source), Naming{i, &items[i].source});
+        if (!sources.try_emplace(identities.Of(items[i].source), Naming{i, &items[i].source}).second)
+            return ListedTwice(items[i].source);
 
     IdentityMap written;
     for (std::size_t i = 0; i < items.size(); ++i) {

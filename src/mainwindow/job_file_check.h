@@ -13,6 +13,7 @@ namespace cadenzor {
 
 // A refusal when the job would
 // - need a folder where a file is (the output folder, or any output's),
+// - list one file twice,
 // - write a file that is one of its listed sources,
 // - write one file from two listed items,
 // - or overwrite an existing file that it then moves or deletes;

@@ -16,6 +16,15 @@ bool SameFolder(Platform& platform, const std::string& a, const std::string& b) 
 
 }  // namespace
 
+// A system whose search cannot tell an unreadable folder from an empty one
+// reads every folder that exists.
+std::optional<std::vector<FoundEntry>> Platform::ReadFolder(const std::string& folder) {
+    if (!IsFolder(folder)) return std::nullopt;
+    std::vector<FoundEntry> entries = FindFiles(AddBackslash(folder) + "*");
+    std::erase_if(entries, [](const FoundEntry& e) { return e.name == "." || e.name == ".."; });
+    return entries;
+}
+
 std::string Platform::DataFolder() {
     const std::string executable = ExecutableFolder();
     // Only tests move the executable within a run.

@@ -86,6 +86,10 @@ public:
     // FindFirstFileA, FindNextFileA, FindClose over a path whose last part
     // may hold the wildcards * and ?, matched without regard to case.
     virtual std::vector<FoundEntry> FindFiles(const std::string& pattern) = 0;
+    // Every entry of a folder, "." and ".." left out, in one read of the
+    // folder; nothing when it cannot be read (missing, not a folder, or not
+    // readable by this process). Entries come in no particular order.
+    virtual std::optional<std::vector<FoundEntry>> ReadFolder(const std::string& folder);
     // Whether the path names an existing folder (GetFileAttributesA).
     virtual bool IsFolder(const std::string& path) = 0;
     // The identity of an existing file or folder, links followed; nothing

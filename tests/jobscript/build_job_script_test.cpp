@@ -172,6 +172,37 @@ TEST_P(CommandTable, ComposesTheLines) {
     EXPECT_EQ(Body(BuildJobScript(job)), c.expected);
 }
 
+// The same lines for an item from a dropped folder tree: every path in the
+// output folder lies in its relative folder below it, and so does the
+// target of a move line. Without an output folder nothing changes.
+std::string MirroredBody(const std::string& expected, const std::string& folder, const std::string& relative) {
+    if (folder.empty() || expected.starts_with("REFUSED")) return expected;
+    const std::string mirrored = folder + relative;
+    std::string text;
+    for (std::size_t start = 0; start < expected.size();) {
+        const std::size_t end = expected.find("\r\n", start);
+        std::string line = expected.substr(start, end - start);
+        if (line.starts_with("move ")) {
+            line = line.substr(0, line.find("\" ", 6) + 2) + "\"" + mirrored.substr(0, mirrored.size() - 1) + "\"";
+        } else {
+            for (std::size_t at = line.find(folder); at != std::string::npos; at = line.find(folder, at + mirrored.size()))
+                line.replace(at, folder.size(), mirrored);
+        }
+        text += line + "\r\n";
+        start = end + 2;
+    }
+    return text;
+}
+
+TEST_P(CommandTable, ItemFromAFolderTreeWritesIntoItsRelativeFolder) {
+    const CommandCase& c = GetParam();
+    JobRecord job = Job(c.codec, {c.source}, c.folder, c.options);
+    job.transcodeMode = c.mode;
+    job.pipeSelected = c.mode == TranscodeMode::Pipe;
+    job.items[0].relativeFolder = "Lib\\Art A\\";
+    EXPECT_EQ(Body(BuildJobScript(job)), MirroredBody(c.expected, c.folder, "Lib\\Art A\\"));
+}
+
 const CommandCase kEncoding[] = {
     {"BladeEnc", "C:\\M\\a.wav", "D:\\O\\", P, Lines({R"("bladeenc.exe" -x "C:\M\a.wav" "D:\O\a.mp3")"})},
     {"FAAC", "C:\\M\\a.wav", "D:\\O\\", P, Lines({R"("faac.exe" -x "C:\M\a.wav" -o "D:\O\a.aac")"})},

@@ -26,8 +26,9 @@ struct FilesCase {
     Paths temporaries;
 };
 
-TEST(JobFiles, NameWhatEachKindOfBlockWrites) {
-    const FilesCase cases[] = {
+// One case of each kind of block, with and without an output folder.
+std::vector<FilesCase> EveryKindOfBlock() {
+    return {
         {"encode into the output folder", Job("LAME", {"C:\\M\\a.wav"}), {"D:\\O\\a.mp3"}, {}},
         {"encode, the program names its output beside the source", Job("FLAC", {"C:\\M\\a.wav"}, "", ""),
          {"C:\\M\\a.flac"}, {}},
@@ -68,13 +69,38 @@ TEST(JobFiles, NameWhatEachKindOfBlockWrites) {
         {"TTA source in intermediate mode", Intermediate(Job("NEncode", {"C:\\M\\a.tta"})),
          {"D:\\O\\a.wav", "D:\\O\\a.mp4"}, {"D:\\O\\a.wav"}},
     };
-    for (const FilesCase& c : cases) {
+}
+
+TEST(JobFiles, NameWhatEachKindOfBlockWrites) {
+    for (const FilesCase& c : EveryKindOfBlock()) {
         const std::vector<ItemFiles> files = JobFiles(c.job);
         ASSERT_EQ(files.size(), 1u) << c.what;
         EXPECT_EQ(files[0].source, c.job.items[0].folder + c.job.items[0].name) << c.what;
         EXPECT_EQ(files[0].writes, c.writes) << c.what;
         EXPECT_EQ(files[0].temporaries, c.temporaries) << c.what;
         EXPECT_FALSE(files[0].deletesSource) << c.what;
+    }
+}
+
+// An item from a dropped folder tree writes into the output folder plus its
+// relative folder; what a program writes beside the source stays there, and
+// without an output folder nothing moves at all.
+TEST(JobFiles, ItemsFromAFolderTreeWriteBelowTheOutputFolder) {
+    const auto mirrored = [](Paths paths) {
+        for (std::string& path : paths)
+            if (path.starts_with("D:\\O\\")) path.insert(5, "Lib\\Art\\");
+        return paths;
+    };
+    for (FilesCase c : EveryKindOfBlock()) {
+        const std::string outputFolder = c.job.folderText;
+        c.job.items[0].relativeFolder = "Lib\\Art\\";
+        const std::vector<ItemFiles> files = JobFiles(c.job);
+        ASSERT_EQ(files.size(), 1u) << c.what;
+        EXPECT_EQ(files[0].writes, mirrored(c.writes)) << c.what;
+        EXPECT_EQ(files[0].temporaries, mirrored(c.temporaries)) << c.what;
+        EXPECT_EQ(OutputFolderOf(c.job, c.job.items[0]),
+                  outputFolder.empty() ? std::string("C:\\M\\") : outputFolder + "Lib\\Art\\")
+            << c.what;
     }
 }
 

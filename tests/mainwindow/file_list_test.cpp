@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QUrl>
+#include <filesystem>
 #include <functional>
 
 #include "main_window_fixture.h"
@@ -69,6 +70,86 @@ TEST_F(FileListTest, DroppedFolderAddsMatchesByPatternOrderAndSkipsSubFolders) {
     EXPECT_EQ(Listed(), (Items{{folder, "a.mp3"}, {folder, "b.wav"}, {app.Windows() + "\\", "loose.txt"}}));
     for (const auto& [tag, name] : Listed()) EXPECT_EQ(tag.back(), '\\');
     EXPECT_EQ(folder.rfind("Z:\\", 0), 0u);
+}
+
+// A dropped folder tree: its items keep their folders below the folder that
+// holds the dropped one, the list shows that path and the whole one as a
+// tooltip; files dropped as files, and a folder whose files all lie in it,
+// stay plain items; names a Windows path cannot hold are left out, and a
+// folder that cannot be read is named.
+TEST_F(FileListTest, DroppedFolderTreeListsPathsBelowTheFolderThatHoldsIt) {
+    for (const char* name : {"Music/Library/Artist A/Album 1/01 Intro.flac", "Music/Library/Artist A/Album 2/01 Intro.flac",
+                             "Music/Library/Artist A/Album 2/cover.jpg", "Music/Library/Artist A/Album 2/what?.flac",
+                             "Music/Library/Odd: Name/x.flac", "Music/Flat/b.wav", "Music/Flat/a.mp3",
+                             "Music/loose.flac"}) {
+        app.MakeFolder(std::filesystem::path(name).parent_path().string());
+        app.Write(name, "");
+    }
+    Start();
+    Drop({Q(app.Posix("Music/Library")), Q(app.Posix("Music/Flat")), Q(app.Posix("Music/loose.flac"))});
+    const std::string library = app.Windows("Music\\Library") + "\\";
+    const std::vector<JobItem> listed = window->FileList()->Files();
+    ASSERT_EQ(listed.size(), 5u);
+    const struct {
+        std::string folder, name, relative, shown;
+    } expected[] = {
+        {library + "Artist A\\Album 1\\", "01 Intro.flac", "Library\\Artist A\\Album 1\\",
+         "Library/Artist A/Album 1/01 Intro.flac"},
+        {library + "Artist A\\Album 2\\", "01 Intro.flac", "Library\\Artist A\\Album 2\\",
+         "Library/Artist A/Album 2/01 Intro.flac"},
+        {app.Windows("Music\\Flat") + "\\", "a.mp3", "", "a.mp3"},
+        {app.Windows("Music\\Flat") + "\\", "b.wav", "", "b.wav"},
+        {app.Windows("Music") + "\\", "loose.flac", "", "loose.flac"},
+    };
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        EXPECT_EQ(listed[i].folder, expected[i].folder) << i;
+        EXPECT_EQ(listed[i].name, expected[i].name) << i;
+        EXPECT_EQ(listed[i].relativeFolder, expected[i].relative) << i;
+        const QTreeWidgetItem* item = window->FileList()->topLevelItem(int(i));
+        EXPECT_EQ(item->text(0), Q(expected[i].shown)) << i;
+        EXPECT_EQ(item->toolTip(0), Q(CurrentPlatform().ToNativePath(expected[i].folder + expected[i].name))) << i;
+    }
+    ASSERT_EQ(DialogSeams::Messages().size(), 1u);
+    EXPECT_NE(DialogSeams::Messages()[0].text.find(app.Posix("Music/Library/Artist A/Album 2/what?.flac")),
+              std::string::npos);
+    EXPECT_NE(DialogSeams::Messages()[0].text.find(app.Posix("Music/Library/Odd: Name/x.flac")), std::string::npos);
+}
+
+// Removing every other item in one batch leaves the list, the current item
+// and the selection as removing them one by one did.
+TEST_F(FileListTest, ScatteredSelectionIsRemovedAsOneByOne) {
+    Start();
+    std::vector<JobItem> items;
+    for (int i = 0; i < 9; ++i) items.push_back({"Z:\\m\\", std::to_string(i) + ".wav"});
+    window->FileList()->AddFiles(items);
+    const struct {
+        std::vector<int> selected;
+        int current;
+        std::string left;
+        std::string current_after;
+    } cases[] = {
+        {{0, 2, 4, 6, 8}, 4, "1357", "5"},
+        {{0, 2, 4, 6, 8}, 8, "1357", "7"},
+        {{1, 3, 5, 7}, 2, "02468", "2"},
+        {{0, 1, 2, 3, 4, 5, 6, 7, 8}, 3, "", ""},
+    };
+    for (const auto& c : cases) {
+        window->FileList()->clear();
+        window->FileList()->AddFiles(items);
+        window->FileList()->setCurrentItem(window->FileList()->topLevelItem(c.current), 0, QItemSelectionModel::NoUpdate);
+        window->FileList()->clearSelection();
+        for (int row : c.selected) window->FileList()->topLevelItem(row)->setSelected(true);
+        Find<QPushButton>("cmdRmv")->click();
+        std::string left;
+        for (const JobItem& item : window->FileList()->Files()) left += item.name.substr(0, 1);
+        EXPECT_EQ(left, c.left) << c.current;
+        QTreeWidgetItem* current = window->FileList()->currentItem();
+        EXPECT_EQ(current ? ToAnsi(current->text(0)).substr(0, 1) : std::string(), c.current_after) << c.current;
+        if (current) {
+            EXPECT_TRUE(current->isSelected());
+            EXPECT_EQ(window->FileList()->selectedItems().size(), 1);
+        }
+    }
 }
 
 TEST_F(FileListTest, DropPatternsAreTheNineteenKnownExtensions) {

@@ -302,5 +302,69 @@ TEST_F(GoTest, HelpAndNEncodeWriteTheHelpScriptAndStartIt) {
     EXPECT_NE(app.Read(Tmp() + "/help.bat").find("\"nencode.exe\""), std::string::npos);
 }
 
+// A dropped folder tree goes into the same tree below the output folder:
+// Go makes each album's folder before the script is written and carries
+// its cover image over, leaving a file of that name that is already there.
+TEST_F(GoTest, FolderTreeIsMirroredBelowTheOutputFolderWithItsCovers) {
+    const std::string album1 = "music/Library/Artist A/Album 1/";
+    const std::string album2 = "music/Library/Artist A/Album 2/";
+    app.MakeFolder(album1);
+    app.MakeFolder(album2);
+    app.MakeFolder("out/Library/Artist A/Album 1");
+    app.Write(album1 + "01 Intro.wav", TinyWav());
+    app.Write(album1 + "folder.png", "theirs");
+    app.Write("out/Library/Artist A/Album 1/folder.png", "mine");
+    app.Write(album2 + "01 Intro.wav", TinyWav());
+    app.Write(album2 + "COVER.JPG", "cover");
+    app.Write(album2 + "back.jpg", "back");
+    Start();
+    SelectCodec("LAME");
+    window->AddDroppedPaths({Q(app.Posix("music/Library"))});
+    Find<QLineEdit>("txtPath")->setText(Q(app.Windows("out")));
+    ClickGo();
+    EXPECT_TRUE(DialogSeams::Messages().empty());
+    ASSERT_EQ(starts.started.size(), 1u);
+    const std::string script = app.Read("go.bat");
+    for (const char* album : {"Album 1", "Album 2"}) {
+        const std::string out = app.Windows("out") + "\\Library\\Artist A\\" + album + "\\01 Intro.mp3";
+        EXPECT_NE(script.find(" \"" + out + "\"\r\n"), std::string::npos) << album;
+        EXPECT_TRUE(std::filesystem::is_directory(app.Posix("out/Library/Artist A/") + album));
+    }
+    EXPECT_EQ(script.find("\r\nmd "), std::string::npos);
+    EXPECT_EQ(app.Read("out/Library/Artist A/Album 2/COVER.JPG"), "cover");
+    EXPECT_FALSE(std::filesystem::exists(app.Posix("out/Library/Artist A/Album 2/back.jpg")));
+    EXPECT_EQ(app.Read("out/Library/Artist A/Album 1/folder.png"), "mine");
+}
+
+// A folder without sub-folders, dropped, gives the very script the same
+// files added one by one through the dialog give.
+TEST_F(GoTest, FlatFolderDroppedGivesTheScriptOfFilesAddedOneByOne) {
+    Start();
+    SelectCodec("LAME");
+    Find<QLineEdit>("txtPath")->setText(Q(app.Windows("out")));
+    AddThroughDialog({"a.wav", "b.wav"});
+    ClickGo();
+    const std::string added = app.Read("go.bat");
+    posix::JobLockClaim::Claim(app.Posix("go.lock"), "job");  // the first job ran and ended
+    Find<QPushButton>("cmdClear")->click();
+    std::filesystem::remove(app.Posix("go.bat"));
+    window->AddDroppedPaths({Q(app.Posix("music"))});
+    ClickGo();
+    EXPECT_TRUE(DialogSeams::Messages().empty());
+    EXPECT_EQ(app.Read("go.bat"), added);
+}
+
+TEST_F(GoTest, FileListedTwiceIsNamedAsSuch) {
+    Start();
+    SelectCodec("LAME");
+    Find<QLineEdit>("txtPath")->setText(Q(app.Windows("out")));
+    AddThroughDialog({"a.wav", "b.wav", "a.wav"});
+    ClickGo();
+    ExpectRefused("The file \"" + app.Windows("music") +
+                      "\\a.wav\" is listed twice, so the job was not started. Please remove one of them from the "
+                      "list.",
+                  MessageIcon::Warning);
+}
+
 }  // namespace
 }  // namespace cadenzor::testing

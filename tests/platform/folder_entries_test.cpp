@@ -40,14 +40,15 @@ TEST_F(FolderEntries, CaseInsensitiveHiddenIncludedRecycledSkipped) {
     EXPECT_EQ(std::count(names.begin(), names.end(), "notes.txt"), 1);
 }
 
-// A search that returns a folder's entries in reverse byte order, as a
+// A folder read that returns its entries in reverse byte order, as a
 // POSIX folder may keep them in any order.
 class BackwardSearch : public PosixPlatform {
 public:
-    std::vector<FoundEntry> FindFiles(const std::string& pattern) override {
-        std::vector<FoundEntry> found = PosixPlatform::FindFiles(pattern);
-        std::sort(found.begin(), found.end(),
-                  [](const FoundEntry& a, const FoundEntry& b) { return a.name > b.name; });
+    std::optional<std::vector<FoundEntry>> ReadFolder(const std::string& folder) override {
+        auto found = PosixPlatform::ReadFolder(folder);
+        if (found)
+            std::sort(found->begin(), found->end(),
+                      [](const FoundEntry& a, const FoundEntry& b) { return a.name > b.name; });
         return found;
     }
 };

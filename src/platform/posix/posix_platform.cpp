@@ -110,17 +110,14 @@ bool PosixPlatform::MakeSureDirectoryPathExists(const std::string& path) {
     return IsPosixFolder(folders);
 }
 
-std::vector<FoundEntry> PosixPlatform::FindFiles(const std::string& pattern) {
-    std::vector<FoundEntry> found;
-    std::optional<std::string> posixPattern = posix::ToPosixPath(pattern);
-    if (!posixPattern) return found;
-    std::size_t slash = posixPattern->rfind('/');
-    std::string folder = slash == std::string::npos ? "./" : posixPattern->substr(0, slash + 1);
-    std::string namePattern = slash == std::string::npos ? *posixPattern : posixPattern->substr(slash + 1);
-    if (namePattern.empty()) return found;
+namespace {
 
+// The entries of a POSIX folder (ending in "/") whose names match the
+// pattern; nothing when the folder cannot be opened.
+std::optional<std::vector<FoundEntry>> ReadPosixFolder(const std::string& folder, std::string_view namePattern) {
     DIR* dir = ::opendir(folder.c_str());
-    if (dir == nullptr) return found;
+    if (dir == nullptr) return std::nullopt;
+    std::vector<FoundEntry> found;
     while (const dirent* entry = ::readdir(dir)) {
         std::string name = entry->d_name;
         if (!posix::MatchesWildcard(namePattern, name)) continue;
@@ -135,6 +132,27 @@ std::vector<FoundEntry> PosixPlatform::FindFiles(const std::string& pattern) {
     }
     ::closedir(dir);
     return found;
+}
+
+}  // namespace
+
+std::vector<FoundEntry> PosixPlatform::FindFiles(const std::string& pattern) {
+    std::optional<std::string> posixPattern = posix::ToPosixPath(pattern);
+    if (!posixPattern) return {};
+    std::size_t slash = posixPattern->rfind('/');
+    std::string folder = slash == std::string::npos ? "./" : posixPattern->substr(0, slash + 1);
+    std::string namePattern = slash == std::string::npos ? *posixPattern : posixPattern->substr(slash + 1);
+    if (namePattern.empty()) return {};
+    return ReadPosixFolder(folder, namePattern).value_or(std::vector<FoundEntry>{});
+}
+
+std::optional<std::vector<FoundEntry>> PosixPlatform::ReadFolder(const std::string& folder) {
+    std::optional<std::string> posixPath = posix::ToPosixPath(folder);
+    if (!posixPath || posixPath->empty()) return std::nullopt;
+    if (!posixPath->ends_with('/')) *posixPath += '/';
+    auto entries = ReadPosixFolder(*posixPath, "*");
+    if (entries) std::erase_if(*entries, [](const FoundEntry& e) { return e.name == "." || e.name == ".."; });
+    return entries;
 }
 
 bool PosixPlatform::IsFolder(const std::string& path) {

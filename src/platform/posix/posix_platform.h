@@ -33,6 +33,7 @@ public:
     std::string GetTempPath() override;
     bool MakeSureDirectoryPathExists(const std::string& path) override;
     std::vector<FoundEntry> FindFiles(const std::string& pattern) override;
+    std::optional<std::vector<FoundEntry>> ReadFolder(const std::string& folder) override;
     bool IsFolder(const std::string& path) override;
     // Device and inode, links followed.
     std::optional<FileId> ExistingFileId(const std::string& path) override;

@@ -1,15 +1,12 @@
 #pragma once
 
-// File-name wildcards as a Windows directory search reads them.
+// The POSIX personality's folder searches and cadenzor-cmd's argument
+// expansion read wildcards as the platform-neutral matcher does.
 
-#include <string_view>
+#include "platform/wildcard.h"
 
 namespace cadenzor::posix {
 
-// Whether the name matches the pattern: "*" stands for any run of
-// characters, "?" for any one character, letters match without regard to
-// (ASCII) case, and a pattern ending in ".*" also matches names without that
-// dot, so "*.*" matches every name, as it does on Windows.
-bool MatchesWildcard(std::string_view pattern, std::string_view name);
+using cadenzor::MatchesWildcard;
 
 }  // namespace cadenzor::posix

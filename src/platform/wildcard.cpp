@@ -1,6 +1,6 @@
-#include "platform/posix/wildcard.h"
+#include "platform/wildcard.h"
 
-namespace cadenzor::posix {
+namespace cadenzor {
 
 namespace {
 
@@ -37,4 +37,4 @@ bool MatchesWildcard(std::string_view pattern, std::string_view name) {
     return pattern.ends_with(".*") && Matches(pattern.substr(0, pattern.size() - 2), name);
 }
 
-}  // namespace cadenzor::posix
+}  // namespace cadenzor

@@ -1,0 +1,65 @@
+#include "mainwindow/output_folders.h"
+
+#include <set>
+#include <string_view>
+
+#include "base/text_helpers.h"
+#include "jobscript/job_files.h"
+#include "mainwindow/job_file_check.h"
+#include "platform/display_path.h"
+#include "platform/file_helpers.h"
+
+namespace cadenzor {
+
+namespace {
+
+constexpr std::string_view kCoverNames[] = {"cover.jpg", "folder.jpg", "front.jpg",
+                                            "cover.png", "folder.png", "front.png"};
+
+bool IsCoverImage(const FoundEntry& entry) {
+    if (entry.directory) return false;
+    const std::string name = LowerAscii(entry.name);
+    for (std::string_view cover : kCoverNames)
+        if (name == cover) return true;
+    return false;
+}
+
+bool SameFolder(Platform& platform, const std::string& a, const std::string& b) {
+    const std::optional<FileId> first = platform.ExistingFileId(a);
+    return first && first == platform.ExistingFileId(b);
+}
+
+// A cover that cannot be copied leaves the job as it is: the audio is
+// what was asked for.
+void CopyCoverImages(Platform& platform, const std::string& sourceFolder, const std::string& outputFolder) {
+    if (SameFolder(platform, sourceFolder, outputFolder)) return;
+    const std::optional<std::vector<FoundEntry>> entries = platform.ReadFolder(sourceFolder);
+    if (!entries) return;
+    for (const FoundEntry& entry : *entries) {
+        if (!IsCoverImage(entry) || platform.ExistingFileId(outputFolder + entry.name)) continue;
+        if (const std::optional<std::string> image = platform.ReadFile(sourceFolder + entry.name))
+            platform.WriteFile(outputFolder + entry.name, *image, false);
+    }
+}
+
+Refusal CannotMake(const std::string& folder) {
+    return {"The folder \"" + DisplayPath(folder) + "\" could not be made, so the job was not started.",
+            MessageIcon::Warning};
+}
+
+}  // namespace
+
+std::optional<Refusal> MakeOutputFolders(Platform& platform, const JobRecord& record) {
+    if (!MakesOutputFolder(record)) return std::nullopt;
+    if (!MakeFolders(platform, record.folderText)) return CannotMake(record.folderText);
+    std::set<std::string> made;
+    for (const JobItem& item : record.items) {
+        const std::string folder = OutputFolderOf(record, item);
+        if (!made.insert(folder).second) continue;
+        if (!MakeFolders(platform, folder)) return CannotMake(folder);
+        CopyCoverImages(platform, item.folder, folder);
+    }
+    return std::nullopt;
+}
+
+}  // namespace cadenzor
