@@ -149,13 +149,27 @@ void WriteCovr(TagLib::MP4::Tag& tag, const Pictures& pictures) {
 
 // The item names by picture type, as ID3v2 numbers the types.
 constexpr const char* kApeCoverNames[] = {
-    "Cover Art (Other)",         "Cover Art (Png Icon)",     "Cover Art (Icon)",
-    "Cover Art (Front)",         "Cover Art (Back)",         "Cover Art (Leaflet)",
-    "Cover Art (Media)",         "Cover Art (Lead Artist)",  "Cover Art (Artist)",
-    "Cover Art (Conductor)",     "Cover Art (Band)",         "Cover Art (Composer)",
-    "Cover Art (Lyricist)",      "Cover Art (Recording Location)", "Cover Art (During Recording)",
-    "Cover Art (During Performance)", "Cover Art (Video Capture)",   "Cover Art (Fish)",
-    "Cover Art (Illustration)",  "Cover Art (Band Logotype)", "Cover Art (Publisher Logotype)",
+    "Cover Art (Other)",
+    "Cover Art (Png Icon)",
+    "Cover Art (Icon)",
+    "Cover Art (Front)",
+    "Cover Art (Back)",
+    "Cover Art (Leaflet)",
+    "Cover Art (Media)",
+    "Cover Art (Lead Artist)",
+    "Cover Art (Artist)",
+    "Cover Art (Conductor)",
+    "Cover Art (Band)",
+    "Cover Art (Composer)",
+    "Cover Art (Lyricist)",
+    "Cover Art (Recording Location)",
+    "Cover Art (During Recording)",
+    "Cover Art (During Performance)",
+    "Cover Art (Video Capture)",
+    "Cover Art (Fish)",
+    "Cover Art (Illustration)",
+    "Cover Art (Band Logotype)",
+    "Cover Art (Publisher Logotype)",
 };
 constexpr int kApeCoverTypes = static_cast<int>(std::size(kApeCoverNames));
 

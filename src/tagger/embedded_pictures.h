@@ -16,8 +16,8 @@ namespace cadenzor::tagger {
 inline constexpr int kFrontCover = 3;
 
 struct Picture {
-    std::string data;         // the image file's bytes
-    std::string mimeType;     // such as "image/jpeg"
+    std::string data;      // the image file's bytes
+    std::string mimeType;  // such as "image/jpeg"
     int type = kFrontCover;
     std::string description;  // UTF-8
 

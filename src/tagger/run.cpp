@@ -118,16 +118,17 @@ int RunWithStreams(const std::vector<std::string>& arguments, std::ostream& out,
         return kBadCommandLine;
     }
     if (options.fromFile) {
-        const TagFileResult source = IsFile(*options.fromFile) ? ReadTags(*options.fromFile)
-                                                               : TagFileResult{false, "cannot find it", {}, {}};
+        const TagFileResult source = IsFile(*options.fromFile)
+                                         ? ReadTags(*options.fromFile)
+                                         : TagFileResult{false, "cannot find it", {}, {}};
         if (!source.ok) {
             err << kName << "cannot read the tags of " << *options.fromFile << ": " << source.error << "\n";
             return kFileFailed;
         }
         // A source without tags, such as a WAV file, is named as --auto
         // reads names: one setting then serves a list of both kinds.
-        FillMissing(plan.fixed, source.values.empty() ? DeriveTags(AbsolutePathParts(*options.fromFile))
-                                                      : source.values);
+        FillMissing(plan.fixed,
+                    source.values.empty() ? DeriveTags(AbsolutePathParts(*options.fromFile)) : source.values);
         plan.pictures = source.pictures;
     }
     bool allTagged = true;

@@ -275,8 +275,8 @@ TEST_F(OptionsTest, FilesAtATimeIsSavedAndRestored) {
 
 TEST_F(OptionsTest, StartupDefaultsKeepAStoredChoice) {
     const std::pair<const char*, TagSource> stored[] = {{"frmTag.optCopyTags.Value=True", TagSource::Copy},
-                                                         {"frmTag.optAuto.Value=True", TagSource::Auto},
-                                                         {"frmTag.optCustom.Value=True", TagSource::Custom}};
+                                                        {"frmTag.optAuto.Value=True", TagSource::Auto},
+                                                        {"frmTag.optCustom.Value=True", TagSource::Custom}};
     for (const auto& [line, source] : stored) {
         for (bool firstStart : {false, true}) {
             SCOPED_TRACE(std::string(line) + (firstStart ? ", first start" : ""));

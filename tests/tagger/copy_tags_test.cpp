@@ -26,8 +26,8 @@ struct Format {
     const char* extension;
     const char* program;
     const char* encode;
-    bool picturesHoldTypes;  // type and description; MP4 holds neither
-    bool onePicturePerType;  // APEv2
+    bool picturesHoldTypes;   // type and description; MP4 holds neither
+    bool onePicturePerType;   // APEv2
     bool uniqueDescriptions;  // ID3v2: a repeated description gets a blank appended
 };
 
@@ -54,7 +54,8 @@ bool Installed(const char* program) {
 }
 
 const std::string kFields =
-    "album=Source Album albumartist=Various \xc3\x84rtists artist=Source Artist comment=Source comment \xc3\xbc "
+    "album=Source Album albumartist=Various \xc3\x84rtists artist=Source Artist comment=Source comment "
+    "\xc3\xbc "
     "composer=Source Composer disc=1 disctotal=2 genre=Jazz title=Source Title track=3 tracktotal=12 "
     "year=2004\n";
 
@@ -80,8 +81,9 @@ std::string ExpectedPictures(const Format& source, const Format& target) {
             if (target.onePicturePerType) continue;
             if (target.uniqueDescriptions) description += ' ';
         }
-        const std::string held =
-            target.picturesHoldTypes ? "type=" + std::to_string(type) + " description=" + description + " " : "";
+        const std::string held = target.picturesHoldTypes
+                                     ? "type=" + std::to_string(type) + " description=" + description + " "
+                                     : "";
         lines.push_back("picture " + held + "mime=" + picture.mimeType + " bytes=" + picture.bytes + "\n");
     }
     std::sort(lines.begin(), lines.end());
