@@ -19,6 +19,7 @@ QPointer<OptionsDialog> g_options;
 // The start-up defaults wait for the Options dialog's first load: building
 // it hidden at start-up would cost more than the whole visible window.
 bool g_defaultsPending = false;
+bool g_firstStart = false;
 
 QWidget* Owner() { return g_link ? g_link->Window() : nullptr; }
 
@@ -55,7 +56,7 @@ OptionsDialog& Options() {
     OptionsDialog& d = LoadHidden(g_options, g_link ? &g_link->Starter() : nullptr);
     if (g_defaultsPending) {
         g_defaultsPending = false;
-        d.SelectDefaults();
+        d.SelectDefaults(g_firstStart);
     }
     return d;
 }
@@ -75,11 +76,13 @@ OptionsValues ReadOptions() { return Options().Values(); }
 
 void WriteTagFields(const TagFields& fields) { Options().WriteTagFields(fields); }
 
-void ApplyStartupDefaults() {
-    if (OptionsLoaded())
-        g_options->SelectDefaults();
-    else
+void ApplyStartupDefaults(bool firstStart) {
+    if (OptionsLoaded()) {
+        g_options->SelectDefaults(firstStart);
+    } else {
         g_defaultsPending = true;
+        g_firstStart = firstStart;
+    }
 }
 
 void FillJobSettings(JobRecord& record) {

@@ -66,11 +66,12 @@ struct TagFields {
 };
 void WriteTagFields(const TagFields& fields);
 
-// The start-up defaults: optPipe unless optInter is selected, optAuto unless
-// optCustom or optCopyTags is. Made in the controls only, at once when the
-// dialog is loaded, else when it is first loaded; they reach the settings
-// file with the next OK.
-void ApplyStartupDefaults();
+// The start-up defaults: optPipe unless optInter is selected; unless a tag
+// source is, optCopyTags on a first start (no settings file), else optAuto,
+// as settings stored before tags were copied by default mean. Made in the
+// controls only, at once when the dialog is loaded, else when it is first
+// loaded; they reach the settings file with the next OK.
+void ApplyStartupDefaults(bool firstStart);
 
 // Fills a job record's Options and Locations values (everything from
 // idlePriority to programPaths).

@@ -241,9 +241,10 @@ void OptionsDialog::WriteTagFields(const TagFields& fields) {
     cmbGenre_->setEditText(FromAnsi(fields.genre));
 }
 
-void OptionsDialog::SelectDefaults() {
+void OptionsDialog::SelectDefaults(bool firstStart) {
     if (!optInter_->isChecked()) optPipe_->setChecked(true);
-    if (!optCustom_->isChecked() && !optCopyTags_->isChecked()) optAuto_->setChecked(true);
+    if (!optAuto_->isChecked() && !optCustom_->isChecked() && !optCopyTags_->isChecked())
+        (firstStart ? optCopyTags_ : optAuto_)->setChecked(true);
 }
 
 void OptionsDialog::Confirm() {

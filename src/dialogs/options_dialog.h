@@ -38,9 +38,9 @@ public:
     // What the controls hold, as a job reads it.
     OptionsValues Values() const;
     void WriteTagFields(const TagFields& fields);
-    // Selects optPipe unless optInter is selected, optAuto unless optCustom
-    // or optCopyTags is.
-    void SelectDefaults();
+    // Selects optPipe unless optInter is selected; unless a tag source is,
+    // optCopyTags on a first start, else optAuto.
+    void SelectDefaults(bool firstStart);
 
     void reject() override;  // Esc and the close box: forget the edits
 

@@ -21,6 +21,7 @@
 #include "platform/file_helpers.h"
 #include "platform/platform.h"
 #include "platform/qt/ansi_text.h"
+#include "settings/settings_file.h"
 #include "widgets/caption_fit.h"
 #include "widgets/control_look.h"
 #include "widgets/design_font.h"
@@ -245,9 +246,13 @@ void frmMain::FocusFileList() {
 // --- Start-up and exit ----------------------------------------------------
 
 void frmMain::Load() {
+    // A first start tags the outputs, with the sources' own tags: what a new
+    // user converting a library expects. Stored settings keep their meaning.
+    const bool firstStart = !SettingsFileExists(CurrentPlatform());
     ApplyOnTop();
     FillCodecList();
     RestoreState();
+    if (firstStart) chkTag_->setChecked(true);
     SelectFirstCodecIfNone();
     if (!chkInput_->isHidden() && !chkInput_->isChecked()) {
         SetUsable(*txtPath_, false);
@@ -256,7 +261,7 @@ void frmMain::Load() {
     // A folder that exists already, or cannot be made, is no concern here;
     // preset writes report their own failure.
     MakeFolders(CurrentPlatform(), CurrentPlatform().DataFolder() + "\\Presets");
-    ApplyStartupDefaults();
+    ApplyStartupDefaults(firstStart);
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {

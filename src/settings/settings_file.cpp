@@ -17,6 +17,10 @@ std::string DefaultSettingsFile(Platform& platform) {
     return AddBackslash(platform.DataFolder()) + "Cadenzor.ini";
 }
 
+bool SettingsFileExists(Platform& platform, const std::string& file) {
+    return platform.ExistingFileId(FileOrDefault(platform, file)).has_value();
+}
+
 std::string ReadSetting(Platform& platform, const std::string& section, const std::string& key,
                         const std::string& file) {
     return platform.GetPrivateProfileString(section, key, kWholeProfileValue, FileOrDefault(platform, file));

@@ -14,6 +14,9 @@ namespace cadenzor {
 // The data folder (Platform::DataFolder) followed by "\Cadenzor.ini".
 std::string DefaultSettingsFile(Platform& platform);
 
+// Whether the settings file exists: a start without it is a first start.
+bool SettingsFileExists(Platform& platform, const std::string& file = {});
+
 // The value of one key, whole however long; the empty text when it is
 // missing.
 std::string ReadSetting(Platform& platform, const std::string& section, const std::string& key,

@@ -24,7 +24,13 @@ struct Plan {
     bool autoDetect = false;
     bool anyFormat = false;  // --nocheck
     TagValues fixed;         // the given values, then the source file's
+    Pictures pictures;       // the source file's
 };
+
+std::vector<std::string> AbsolutePathParts(const std::string& path) {
+    std::error_code error;
+    return PathParts(fs::absolute(path, error).lexically_normal().string());
+}
 
 bool IsFile(const std::string& path) {
     std::error_code error;
@@ -59,8 +65,7 @@ bool TagOne(const std::string& path, const Plan& plan, std::ostream& out, std::o
     }
     TagValues values = plan.fixed;
     if (plan.scheme || plan.autoDetect) {
-        std::error_code error;
-        const auto parts = PathParts(fs::absolute(path, error).lexically_normal().string());
+        const auto parts = AbsolutePathParts(path);
         if (plan.scheme) {
             const auto found = plan.scheme->Match(parts);
             if (!found) {
@@ -72,12 +77,12 @@ bool TagOne(const std::string& path, const Plan& plan, std::ostream& out, std::o
             FillMissing(values, DeriveTags(parts));
         }
     }
-    if (values.empty()) {
+    if (values.empty() && plan.pictures.empty()) {
         // Saving would still rewrite the tag blocks; the file stays as it is.
         out << "No tags for " << path << "\n";
         return true;
     }
-    const TagFileResult result = WriteTags(path, values, plan.anyFormat);
+    const TagFileResult result = WriteTags(path, values, plan.pictures, plan.anyFormat);
     if (!result.ok) {
         err << kName << "cannot tag " << path << ": " << result.error << "\n";
         return false;
@@ -97,7 +102,7 @@ int RunWithStreams(const std::vector<std::string>& arguments, std::ostream& out,
         out << UsageText();
         return kSuccess;
     }
-    Plan plan{std::nullopt, options.autoDetect, options.noCheck, options.given};
+    Plan plan{std::nullopt, options.autoDetect, options.noCheck, options.given, {}};
     if (options.scheme) {
         plan.scheme = NameScheme::Parse(*options.scheme);
         if (!plan.scheme) {
@@ -113,13 +118,18 @@ int RunWithStreams(const std::vector<std::string>& arguments, std::ostream& out,
         return kBadCommandLine;
     }
     if (options.fromFile) {
-        const TagFileResult source = IsFile(*options.fromFile) ? ReadTags(*options.fromFile)
-                                                               : TagFileResult{false, "cannot find it", {}};
+        const TagFileResult source = IsFile(*options.fromFile)
+                                         ? ReadTags(*options.fromFile)
+                                         : TagFileResult{false, "cannot find it", {}, {}};
         if (!source.ok) {
             err << kName << "cannot read the tags of " << *options.fromFile << ": " << source.error << "\n";
             return kFileFailed;
         }
-        FillMissing(plan.fixed, source.values);
+        // A source without tags, such as a WAV file, is named as --auto
+        // reads names: one setting then serves a list of both kinds.
+        FillMissing(plan.fixed,
+                    source.values.empty() ? DeriveTags(AbsolutePathParts(*options.fromFile)) : source.values);
+        plan.pictures = source.pictures;
     }
     bool allTagged = true;
     for (const std::string& file : files) allTagged = TagOne(file, plan, out, err) && allTagged;

@@ -11,6 +11,7 @@
 #include <taglib/mp4file.h>
 #include <taglib/mpcfile.h>
 #include <taglib/mpegfile.h>
+#include <taglib/opusfile.h>
 #include <taglib/speexfile.h>
 #include <taglib/tag.h>
 #include <taglib/vorbisfile.h>
@@ -26,6 +27,7 @@
 #include "genres/genre_list.h"
 #include "tagger/ape_only_file.h"
 #include "tagger/checked_stream.h"
+#include "tagger/property_fields.h"
 #include "tagger/replacement_copy.h"
 
 namespace cadenzor::tagger {
@@ -34,7 +36,8 @@ namespace {
 using Tags = std::vector<TagLib::Tag*>;
 
 // One row per extension: how to open the file, which of its tags to fill
-// (created when missing) and how to save it.
+// (created when missing; the first holds every field, an ID3v1 tag after it
+// only those of TagLib's Tag interface) and how to save it.
 struct Format {
     std::string_view extension;
     std::unique_ptr<TagLib::File> (*open)(TagLib::IOStream* stream);
@@ -83,6 +86,7 @@ const Format kFormats[] = {
     {"mp3", OpenWithFrames<TagLib::MPEG::File>, Id3Tags, SaveId3},
     {"mp2", OpenWithFrames<TagLib::MPEG::File>, Id3Tags, SaveId3},
     {"ogg", Open<TagLib::Ogg::Vorbis::File>, OwnTag, Save},
+    {"opus", Open<TagLib::Ogg::Opus::File>, OwnTag, Save},
     {"spx", Open<TagLib::Ogg::Speex::File>, OwnTag, Save},
     {"flac", OpenWithFrames<TagLib::FLAC::File>, FlacTags, Save},
     {"mpc", Open<TagLib::MPC::File>, ApeTags<TagLib::MPC::File>, Save},
@@ -136,6 +140,8 @@ void SetField(TagLib::Tag& tag, TagField field, const std::string& value) {
         case TagField::Comment:
             tag.setComment(Text(value));
             break;
+        default:  // the fields of the properties (property_fields.h)
+            break;
     }
 }
 
@@ -156,7 +162,7 @@ bool HasAudio(TagLib::File& file) {
     return file.isValid() && audio != nullptr && audio->sampleRate() > 0;
 }
 
-TagFileResult Failure(std::string error) { return {false, std::move(error), {}}; }
+TagFileResult Failure(std::string error) { return {false, std::move(error), {}, {}}; }
 
 }  // namespace
 
@@ -172,13 +178,16 @@ TagFileResult ReadTags(const std::string& path) {
     };
     if (tag.year() != 0) values[TagField::Year] = std::to_string(tag.year());
     if (tag.track() != 0) values[TagField::Track] = std::to_string(tag.track());
-    return {true, {}, Normalised(values)};
+    values = Normalised(values);
+    ReadPropertyFields(file.file()->properties(), values);
+    return {true, {}, values, ReadPictures(*file.file())};
 }
 
 // The tags go into a copy of the file, which takes its place once they are
 // all written (replacement_copy.h): a full disk or a signal never leaves a
 // damaged file.
-TagFileResult WriteTags(const std::string& path, const TagValues& values, bool anyFormat) {
+TagFileResult WriteTags(const std::string& path, const TagValues& values, const Pictures& pictures,
+                        bool anyFormat) {
     const Format* format = FindFormat(path);
     if (format == nullptr && anyFormat) format = &kAnyFormat;
     if (format == nullptr) return Failure("not a format the tagger writes");
@@ -191,17 +200,20 @@ TagFileResult WriteTags(const std::string& path, const TagValues& values, bool a
         const auto file = format->open(&stream);
         if (format->checksAudio && !HasAudio(*file))
             return Failure("not a valid " + std::string(format->extension) + " file");
-        for (TagLib::Tag* tag : format->tags(*file)) {
+        const Tags tags = format->tags(*file);
+        for (TagLib::Tag* tag : tags) {
             for (const auto& [field, value] : values) SetField(*tag, field, value);
             SetId3v1Genre(*tag, values);
         }
+        if (HasPropertyFields(values)) WritePropertyFields(*tags.front(), values);
+        if (!pictures.empty()) WritePictures(*file, pictures);
         if (!format->save(*file) || !stream.Error().empty()) {
             const std::string why = stream.Error().empty() ? "TagLib could not save them" : stream.Error();
             return untouched("the tags could not be saved (" + why + ")");
         }
     }
     if (const auto error = copy.Replace()) return untouched(*error);
-    return {true, {}, values};
+    return {true, {}, values, pictures};
 }
 
 }  // namespace cadenzor::tagger

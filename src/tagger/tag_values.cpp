@@ -19,6 +19,11 @@ std::string WithoutLeadingZeros(const std::string& digits) {
     return first == std::string::npos ? "0" : digits.substr(first);
 }
 
+bool IsCount(TagField field) {
+    return field == TagField::Track || field == TagField::TrackTotal || field == TagField::Disc ||
+           field == TagField::DiscTotal;
+}
+
 }  // namespace
 
 bool IsNumber(std::string_view text) {
@@ -34,7 +39,10 @@ TagValues Normalised(const TagValues& values) {
         std::string value = Trimmed(raw);
         if (value.empty()) continue;
         const bool numeric = IsNumber(value);
-        if (field == TagField::Track && numeric) value = WithoutLeadingZeros(value);
+        if (IsCount(field)) {
+            if (!numeric) continue;
+            value = WithoutLeadingZeros(value);
+        }
         if (field == TagField::Genre) {
             // A number or a name of the list, in the list's spelling.
             const int number = numeric && value.size() <= 3 ? std::stoi(value) : GenreNumber(value);

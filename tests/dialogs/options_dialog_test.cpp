@@ -214,7 +214,7 @@ TEST_F(OptionsTest, AStoredSchemeStaysWhenAutoIsChosen) {
 }
 
 TEST_F(OptionsTest, StartupDefaultsLastUntilACancel) {
-    ApplyStartupDefaults();
+    ApplyStartupDefaults(false);
     EXPECT_TRUE(ReadOptions().pipeSelected);
     EXPECT_EQ(ReadOptions().tagSource, TagSource::Auto);
     OptionsControls(Options()).cmdCancel->click();
@@ -283,12 +283,38 @@ TEST_F(OptionsTest, FilesAtATimeIsSavedAndRestored) {
 }
 
 TEST_F(OptionsTest, StartupDefaultsKeepAStoredChoice) {
-    WriteIni(CrLfLines({"[Control Data]", "frmTag.optInter.Value=True", "frmTag.optCopyTags.Value=True"}));
-    ApplyStartupDefaults();
-    const OptionsValues v = ReadOptions();
-    EXPECT_TRUE(v.intermediateSelected);
-    EXPECT_FALSE(v.pipeSelected);
-    EXPECT_EQ(v.tagSource, TagSource::Copy);
+    const std::pair<const char*, TagSource> stored[] = {{"frmTag.optCopyTags.Value=True", TagSource::Copy},
+                                                        {"frmTag.optAuto.Value=True", TagSource::Auto},
+                                                        {"frmTag.optCustom.Value=True", TagSource::Custom}};
+    for (const auto& [line, source] : stored) {
+        for (bool firstStart : {false, true}) {
+            SCOPED_TRACE(std::string(line) + (firstStart ? ", first start" : ""));
+            UnloadOptions();
+            WriteIni(CrLfLines({"[Control Data]", "frmTag.optInter.Value=True", line}));
+            ApplyStartupDefaults(firstStart);
+            const OptionsValues v = ReadOptions();
+            EXPECT_TRUE(v.intermediateSelected);
+            EXPECT_FALSE(v.pipeSelected);
+            EXPECT_EQ(v.tagSource, source);
+        }
+    }
+}
+
+// With no tag source stored, a first start copies the sources' tags; a start
+// with settings stored before auto-detects, as it always did. Whether the
+// dialog is loaded at once or later makes no difference.
+TEST_F(OptionsTest, StartupDefaultTagSourceDependsOnAFirstStart) {
+    for (bool loadedFirst : {false, true}) {
+        for (bool firstStart : {false, true}) {
+            SCOPED_TRACE(std::string(loadedFirst ? "loaded, " : "not loaded, ") +
+                         (firstStart ? "first start" : "settings stored"));
+            UnloadOptions();
+            if (loadedFirst) Options();
+            ApplyStartupDefaults(firstStart);
+            EXPECT_EQ(ReadOptions().tagSource, firstStart ? TagSource::Copy : TagSource::Auto);
+            EXPECT_TRUE(ReadOptions().pipeSelected);
+        }
+    }
 }
 
 TEST_F(OptionsTest, OkSavesEveryControlAndTheNextReadSeesIt) {

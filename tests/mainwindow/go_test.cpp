@@ -77,7 +77,11 @@ TEST_F(GoTest, JobFromTheControlsIsWrittenAndStarted) {
     std::string expected = Header();
     for (const std::string base : {"a", "b"}) {
         const std::string source = "\"" + music + base + (base == "a" ? ".wav" : ".WAV") + "\"";
-        expected += "\"lame.exe\" -V2 " + source + " \"" + out + base + ".mp3\"\r\n";
+        const std::string output = "\"" + out + base + ".mp3\"";
+        expected += "\"lame.exe\" -V2 " + source + " " + output + "\r\n";
+        // A first start tags the outputs with the sources' tags.
+        expected +=
+            "if errorlevel 1 goto error\r\necho.\r\n\"tag.exe\" --fromfile " + source + " " + output + "\r\n";
         expected += "if errorlevel 1 goto error\r\nif errorlevel 0 del " + source + "\r\n:error\r\n";
         expected += "echo " + kDashes + "\r\n";
     }

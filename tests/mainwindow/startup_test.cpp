@@ -32,7 +32,8 @@ TEST_F(MainWindowTest, FirstStartOffersEveryCodecGroupedWithBladeEncSelected) {
     const OptionsValues options = ReadOptions();
     EXPECT_TRUE(options.pipeSelected);
     EXPECT_FALSE(options.intermediateSelected);
-    EXPECT_EQ(options.tagSource, TagSource::Auto);
+    EXPECT_EQ(options.tagSource, TagSource::Copy);
+    EXPECT_TRUE(Find<QCheckBox>("chkTag")->isChecked());
     EXPECT_TRUE(std::filesystem::is_directory(app.Posix("Presets")));
     EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
@@ -187,7 +188,33 @@ TEST_F(MainWindowTest, OptionsDialogIsBuiltOnFirstReadWithTheStartUpDefaults) {
     EXPECT_FALSE(OptionsLoaded());
     const OptionsValues values = ReadOptions();
     EXPECT_TRUE(values.pipeSelected);
-    EXPECT_EQ(values.tagSource, TagSource::Auto);
+    EXPECT_EQ(values.tagSource, TagSource::Copy);
+}
+
+// Tags are copied by default only on a first start: a settings file written
+// before keeps its meaning, where a missing key meant "Add tags" unticked and
+// no tag source meant auto-detect.
+TEST_F(MainWindowTest, StoredSettingsKeepTheirTagChoices) {
+    struct Case {
+        const char* ini;
+        bool tagTicked;
+        TagSource source;
+    };
+    const Case cases[] = {
+        {"[Control Data]\r\nfrmMain.chkTag.Value=0\r\n", false, TagSource::Auto},
+        {"[Control Data]\r\nfrmMain.cmbEnc.Value=LAME\r\n", false, TagSource::Auto},
+        {"[Control Data]\r\nfrmMain.chkTag.Value=1\r\nfrmTag.optCustom.Value=True\r\n", true,
+         TagSource::Custom},
+        {"[Control Data]\r\nfrmTag.optAuto.Value=True\r\n", false, TagSource::Auto},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ini);
+        app.Write("Cadenzor.ini", c.ini);
+        Start();
+        EXPECT_EQ(Find<QCheckBox>("chkTag")->isChecked(), c.tagTicked);
+        EXPECT_EQ(ReadOptions().tagSource, c.source);
+        Close();
+    }
 }
 
 // Cadenzor's own icon, in every size drawn for it, rather than a generic one.

@@ -278,13 +278,17 @@ TEST_F(TagFiles, FailuresSayOneLineAndChangeNothing) {
         EXPECT_EQ(Bytes(fake), "not audio");
         EXPECT_EQ(Bytes(wave), "RIFF");
     }
-    // A source without tags gives nothing to write, and the file stays byte for byte.
-    const fs::path untagged = Copy(FormatOf("wv"), "untagged.wv");
+    // Nothing to write leaves the file byte for byte.
     const fs::path flac = Copy(FormatOf("flac"), "target.flac");
     const std::string flacBytes = Bytes(flac);
-    EXPECT_EQ(Tag({"--fromfile", untagged.string(), flac.string()}), 0);
+    EXPECT_EQ(Tag({flac.string()}), 0);
     EXPECT_EQ(out_, "No tags for " + flac.string() + "\n");
     EXPECT_EQ(Bytes(flac), flacBytes);
+    // A source without tags is named as --auto reads its path.
+    const fs::path untagged = Copy(FormatOf("wv"), "Some Artist/Some Album/07 - Untagged.wv");
+    EXPECT_EQ(Tag({"--fromfile", untagged.string(), flac.string()}), 0);
+    EXPECT_EQ(out_, "Tagged " + flac.string() + "\n");
+    EXPECT_EQ(Tags(flac), "Vorbis album=Some Album artist=Some Artist title=Untagged track=7\n");
     // The files that can be tagged still are, and the exit code tells of the rest.
     EXPECT_EQ(Tag({"--album", "Kept", fake.string(), good.string()}), 2);
     EXPECT_EQ(Tags(good), "ID3v2.3 album=Kept\nID3v1 album=Kept\n");
