@@ -11,6 +11,7 @@
 #include <taglib/mp4file.h>
 #include <taglib/mpcfile.h>
 #include <taglib/mpegfile.h>
+#include <taglib/opusfile.h>
 #include <taglib/speexfile.h>
 #include <taglib/tag.h>
 #include <taglib/vorbisfile.h>
@@ -54,7 +55,7 @@ std::unique_ptr<TagLib::File> OpenWithFrames(TagLib::IOStream* stream) {
     return std::make_unique<F>(stream, TagLib::ID3v2::FrameFactory::instance());
 }
 
-// The file's own tag: the Vorbis comment of Ogg files, the MP4 atoms.
+// The file's own tag: the Vorbis comment of Ogg files (Opus too), the MP4 atoms.
 Tags OwnTag(TagLib::File& file) { return {file.tag()}; }
 
 Tags FlacTags(TagLib::File& file) { return {static_cast<TagLib::FLAC::File&>(file).xiphComment(true)}; }
@@ -84,6 +85,7 @@ const Format kFormats[] = {
     {"mp2", OpenWithFrames<TagLib::MPEG::File>, Id3Tags, SaveId3},
     {"ogg", Open<TagLib::Ogg::Vorbis::File>, OwnTag, Save},
     {"spx", Open<TagLib::Ogg::Speex::File>, OwnTag, Save},
+    {"opus", Open<TagLib::Ogg::Opus::File>, OwnTag, Save},
     {"flac", OpenWithFrames<TagLib::FLAC::File>, FlacTags, Save},
     {"mpc", Open<TagLib::MPC::File>, ApeTags<TagLib::MPC::File>, Save},
     {"mp+", Open<TagLib::MPC::File>, ApeTags<TagLib::MPC::File>, Save},
