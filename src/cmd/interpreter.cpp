@@ -407,6 +407,7 @@ std::vector<std::string> Interpreter::ProgramArguments(const std::string& progra
     const posix::DebianProgram* bridge = row->second;
     // The command line names another program, which Locate left to its stand-in.
     if (bridge && bridge->debianName == posix::kDecoderStandIn && posix::StandInDecodes(argv)) {
+        arguments[0] = argv[0];
         posix::StandInArguments(program, arguments);
     } else if (bridge && bridge->rewrite) {
         bridge->rewrite(arguments);
