@@ -124,6 +124,10 @@ int DeclaredBitsPerSample(const std::string& path) {
     return 0;
 }
 
+bool HasDecoderStandIn(std::string_view windowsName) {
+    return std::ranges::any_of(kForms, [&](const DecodingForm& form) { return SameNoCase(form.program, windowsName); });
+}
+
 bool StandInDecodes(const Arguments& arguments) { return FormOf(arguments) != nullptr; }
 
 void StandInArguments(const std::string& standInPath, Arguments& arguments) {

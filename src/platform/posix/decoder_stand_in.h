@@ -13,6 +13,9 @@ namespace cadenzor::posix {
 
 inline constexpr std::string_view kDecoderStandIn = "ffmpeg";
 
+// Whether a bare Windows program name has a stand-in for its decoding forms.
+bool HasDecoderStandIn(std::string_view windowsName);
+
 // Whether a command line (arguments[0] the program as the script names it,
 // Windows paths and all) is a decoding form of a program with a stand-in.
 bool StandInDecodes(const std::vector<std::string>& arguments);
