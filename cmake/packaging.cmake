@@ -66,5 +66,5 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
   "lame, flac, vorbis-tools, xterm | x-terminal-emulator, xdg-utils, fonts-liberation")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS
-  "faad, madplay, musepack-tools, mp3gain, speex, twolame, vorbisgain, wavpack")
+  "faad, madplay, musepack-tools, mp3gain, speex, twolame, vorbisgain, wavpack, opus-tools, loudgain, ffmpeg")
 include(CPack)

@@ -15,6 +15,7 @@
 #include "cmd/program_search.h"
 #include "cmd/redirection.h"
 #include "cmd/script_file.h"
+#include "platform/posix/decoder_stand_in.h"
 #include "platform/posix/windows_paths.h"
 
 namespace cadenzor::cmd {
@@ -240,7 +241,7 @@ void Interpreter::RunJoined(const Pipeline& pipeline) {
         const std::vector<std::string> argv = external ? SplitCommandLine(text) : std::vector<std::string>{};
         if (!ApplyRedirections(pipeline.commands[i].redirections, console_, io, opened, state_)) {
             levels[i] = 1;
-        } else if (const auto program = argv.empty() ? std::nullopt : Locate(argv[0], io);
+        } else if (const auto program = argv.empty() ? std::nullopt : Locate(argv, io);
                    program && !IsBatchFile(*program)) {
             processes[i] = StartExternal(*program, argv, io);
             if (processes[i] < 0) levels[i] = state_.errorLevel;
@@ -312,7 +313,7 @@ Outcome Interpreter::RunText(std::string_view text, StdHandles io) {
 Outcome Interpreter::RunExternal(std::string_view text, StdHandles io, bool called) {
     const std::vector<std::string> argv = SplitCommandLine(text);
     if (argv.empty()) return {};
-    const std::optional<std::string> program = Locate(argv[0], io);
+    const std::optional<std::string> program = Locate(argv, io);
     if (!program) return {};
     if (!IsBatchFile(*program)) {
         const pid_t pid = StartExternal(*program, argv, io);
@@ -361,7 +362,8 @@ Outcome Interpreter::RunNested(Script script, StdHandles io) {
     return {flow == Flow::Quit ? Flow::Quit : Flow::Next, {}};
 }
 
-std::optional<std::string> Interpreter::Locate(const std::string& name, StdHandles io) {
+std::optional<std::string> Interpreter::Locate(const std::vector<std::string>& argv, StdHandles io) {
+    const std::string& name = argv[0];
     const std::string searchPath = state_.environment.Get("PATH").value_or("");
     if (const std::string* known = lookups_.Find(name, searchPath)) return *known;
     std::vector<std::string> folders{programFolder_};
@@ -373,6 +375,11 @@ std::optional<std::string> Interpreter::Locate(const std::string& name, StdHandl
         program = FindProgram(std::string(*debianName), folders, state_.folder);
     }
     if (!program) program = FindProgram(name, folders, state_.folder);
+    // A decoder Debian lacks: its stand-in runs the decoding forms. Not
+    // remembered, since the same name's encoding form has none.
+    if (!program && posix::StandInDecodes(argv)) {
+        if (auto standIn = FindProgram(std::string(posix::kDecoderStandIn), folders, state_.folder)) return standIn;
+    }
     if (!program) {
         WriteText(io.err, NotRecognised(name));
         state_.errorLevel = kNotRecognised;
@@ -397,7 +404,14 @@ std::vector<std::string> Interpreter::ProgramArguments(const std::string& progra
     const std::string programPath = InFolder(state_.folder, program);
     auto row = bridgeRows_.find(programPath);
     if (row == bridgeRows_.end()) row = bridgeRows_.emplace(programPath, posix::DebianProgramAt(programPath)).first;
-    if (row->second && row->second->rewrite) row->second->rewrite(arguments);
+    const posix::DebianProgram* bridge = row->second;
+    // The command line names another program, which Locate left to its stand-in.
+    if (bridge && bridge->debianName == posix::kDecoderStandIn && posix::StandInDecodes(argv)) {
+        arguments[0] = argv[0];
+        posix::StandInArguments(program, arguments);
+    } else if (bridge && bridge->rewrite) {
+        bridge->rewrite(arguments);
+    }
     return arguments;
 }
 

@@ -89,7 +89,8 @@ private:
     int RunInChild(const std::string& text, StdHandles io);
     // The program a command's first word names; the message is written and
     // the errorlevel set when there is none.
-    std::optional<std::string> Locate(const std::string& name, StdHandles io);
+    // A decoding form of a program Debian lacks falls to its stand-in.
+    std::optional<std::string> Locate(const std::vector<std::string>& argv, StdHandles io);
     // Starts a program (not a batch file) with the arguments of a command
     // line; -1 when it could not be started (the message is written and the
     // errorlevel is set).

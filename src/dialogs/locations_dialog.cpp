@@ -27,8 +27,8 @@ namespace {
 
 constexpr int kClientWidth = 6990;
 constexpr int kClientHeight = 5670;
-constexpr int kTabCount = 3;
-const char* const kTabCaptions[kTabCount] = {"Lossy", "Lossy + lossless", "Lossless + others"};
+constexpr int kTabCount = 4;
+const char* const kTabCaptions[kTabCount] = {"Lossy", "Lossy + lossless", "Lossless + others", "Opus + gain"};
 
 int RowTop(int row) { return 240 + 360 * (row - 1); }
 

@@ -2,7 +2,8 @@
 
 // frmLocations, "Locations": per back-end program whether it is offered in
 // the codec list and where its program file lies, on three tabs of twelve
-// rows built from the catalogue, plus "Codec list in alphabetical order".
+// rows built from the catalogue (the fourth holds the later rows), plus
+// "Codec list in alphabetical order".
 
 #include <QDialog>
 #include <QList>
@@ -38,7 +39,7 @@ public:
     QLineEdit* PathBox(std::string_view toolKey) const;
     QCheckBox* SortBox() const { return sort_; }
 
-    // Selects tab 1..3 and shows its frame; other numbers change nothing.
+    // Selects tab 1..4 and shows its frame; other numbers change nothing.
     void ShowTab(int index);
 
     void reject() override;  // Cancel, Esc and the close box: forget the edits

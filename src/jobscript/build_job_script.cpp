@@ -139,6 +139,15 @@ public:
         if (auto refusal = Compose(outcome)) {
             outcome = {};
             outcome.refusal = std::move(refusal);
+            return outcome;
+        }
+        outcome.programs.push_back({std::string(codec_.key), onlyDecodes_});
+        if (!codec_.launcher.empty()) outcome.programs.push_back({std::string(codec_.launcher), false});
+        for (const auto& [tool, quoted] : context_.ProgramsUsed()) {
+            if (tool == codec_.key) continue;
+            // Another program's lines decode a source, or tag an output.
+            const ToolEntry* entry = FindByKey(tool);
+            outcome.programs.push_back({tool, entry && entry->role != ToolRole::Tagger});
         }
         return outcome;
     }
@@ -234,6 +243,7 @@ private:
             MovesWavFromBesideSource(record_, codec_, choice) ? MoveLine(item, paths) : std::string();
         const std::size_t blockStart = script.size();
 
+        onlyDecodes_ = onlyDecodes_ && (choice.kind == BlockKind::SelectedDecode || choice.kind == BlockKind::OwnDecode);
         switch (choice.kind) {
             case BlockKind::Encode:
                 AppendTemplateLine(encodeLines_, context_, script);
@@ -285,6 +295,9 @@ private:
     std::string_view outputExtension_;
     std::string_view encodeLines_;
     std::string_view decodeLines_;
+    // Whether every block the codec's program runs in decodes; the gain
+    // tools and the tagger have no blocks, and decode nothing.
+    bool onlyDecodes_ = codec_.role != ToolRole::GainTool && codec_.role != ToolRole::Tagger;
 };
 
 }  // namespace

@@ -90,6 +90,16 @@ constexpr ToolEntry kCatalogue[] = {
      "",                     "",            {},               "",          "",            false, false, true,  false, false, false, false, false},
     {"tag",       "Tag",                   "Tag",                   3, 12, "tag.exe",             "\\Presets\\tag.cfg",                   "cmbtag",        "chktagexe",     false, R::Tagger,   "",      {},                      false, false, "",      35, " --help | more",
      "",                     "",            {},               "",          "",            false, false, true,  false, false, false, false, true},
+    // The later rows, on a tab of their own and after every earlier row in
+    // the grouped order, so that stored settings and presets keep their meaning.
+    {"opusenc",   "Opus encoder",          "Opus encoder",          4, 1,  "opusenc.exe",         "\\Presets\\opusenc.cfg",               "cmbopusenc",    "chkopusenc",    true,  R::Encoder,  ".opus", {},                      true,  false, "",      36, " --help | more",
+     "",                     "",            {},               "",          "",            false, false, true,  false, false, false, false, false, "--bitrate 128"},
+    {"opusdec",   "Opus decoder",          "Opus decoder",          4, 2,  "opusdec.exe",         "\\Presets\\opusdec.cfg",               "cmbopusdec",    "chkopusdec",    false, R::Decoder,  ".wav",  {"opus"},                false, true,  "",      37, " --help | more",
+     "",                     "",            {},               "",          "",            false, false, true,  false, false, false, false, false},
+    // loudgain tags an album of Opus files with R128 tags and refuses one
+    // that mixes them with other formats.
+    {"loudgain",  "Loudness gain (ReplayGain 2.0)", "Loudness gain (RG 2.0)", 4, 3, "loudgain.exe", "\\Presets\\loudgain.cfg",             "cmbloudgain",   "chkloudgain",   false, R::GainTool, "",      {},                      false, false, "*.mp3 *.flac *.ogg *.opus *.m4a *.mp4", 38, " --help | more",
+     "",                     "",            {},               "",          "",            false, false, true,  false, false, false, false, false, "-a -k -s e -I 3", true, {"opus"}},
 };
 // clang-format on
 
@@ -97,9 +107,9 @@ constexpr ToolEntry kCatalogue[] = {
 // the captions as a reader sorts them, not byte order.
 constexpr std::string_view kAlphabeticalOrder[] = {
     "BladeEnc", "FAAC", "FAAD", "FLAC", "Fraunhofer Fastenc", "Fraunhofer MP3Enc 3.1",
-    "Gogo-no-coda", "LA", "LAME", "LPAC", "MAD", "Monkey's Audio", "MP3Gain", "Mpadec",
-    "MusePack decoder", "MusePack encoder", "NEncode", "Ogg Vorbis decoder", "Ogg Vorbis encoder",
-    "OptimFrog", "OptimFrog DualStream", "Psytel aacenc", "Psytel fastenc", "QuickTime",
+    "Gogo-no-coda", "LA", "LAME", "Loudness gain (ReplayGain 2.0)", "LPAC", "MAD", "Monkey's Audio", "MP3Gain",
+    "Mpadec", "MusePack decoder", "MusePack encoder", "NEncode", "Ogg Vorbis decoder", "Ogg Vorbis encoder",
+    "OptimFrog", "OptimFrog DualStream", "Opus decoder", "Opus encoder", "Psytel aacenc", "Psytel fastenc", "QuickTime",
     "ReplayGain (for MPC)", "Shorten", "Speex decoder", "Speex encoder", "Tag", "TooLAME", "TTA",
     "VorbisGain", "WaveGain", "WavPack decoder", "WavPack encoder",
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-// The fixed table of the 36 back-end programs Cadenzor drives. Each row joins
+// The fixed table of the 39 back-end programs Cadenzor drives. Each row joins
 // the names one program bears across the system with the facts the job
 // script needs; everything that differs per program is data here.
 
@@ -28,7 +28,7 @@ struct ToolEntry {
     std::string_view key;              // stem of the control names, e.g. "lame"
     std::string_view codecName;        // entry of the codec list; empty for the companion
     std::string_view caption;          // caption of the availability box
-    int tab;                           // Locations tab 1..3
+    int tab;                           // Locations tab 1..4
     int row;                           // row 1..12 on that tab
     std::string_view defaultProgram;   // seeds the path box
     std::string_view presetFile;       // "\Presets\..." below the executable's folder, or empty
@@ -59,9 +59,16 @@ struct ToolEntry {
     bool opensOnFocus;                      // the user moving the focus to its options box starts the program's
                                             // own settings window
     bool widensDropDown;                    // its options box's list widens to the longest preset
+    // Columns of the later rows; the earlier rows leave them empty.
+    std::string_view defaultOptions = {};   // the options line a box starts with when none is stored
+    bool gainPerFolder = false;             // a gain tool taking each folder as one album: one line per
+                                            // folder of the listed files
+    // Source extensions a gain tool cannot take in one line together with
+    // any other format; empty for none.
+    std::array<std::string_view, 2> gainAloneExtensions = {};
 };
 
-// All 36 rows in catalogue order (tab by tab, row by row).
+// All 39 rows in catalogue order (tab by tab, row by row).
 std::span<const ToolEntry> Catalogue();
 
 // The row whose codec name equals the text exactly (case included), or null.

@@ -19,6 +19,7 @@ constexpr CommandRow kDecoding[] = {
     {"Ogg Vorbis decoder", "{Prog}{Opts}{Src}{MoveLine}"},
     {"Speex decoder",      "{Prog}{Opts}{Src} {Wav}"},
     {"WavPack decoder",    "{Prog}{Opts}{Src} {Wav}", "{Prog}{Opts}{Src}"},
+    {"Opus decoder",       "{Prog}{Opts}{Src} {Wav}"},
     // The two-way codecs and LAME, on their own files.
     {"FLAC",                 "{Prog}{Opts}-o {Wav} {Src}", "{Prog}{Opts}{Src}"},
     {"LA",                   "{Prog}{Opts}{Src} {Wav}", "{Prog}{Opts}{Src}"},
@@ -51,6 +52,8 @@ constexpr SourceDecodeRow kSourceDecoding[] = {
     {{"tta"},               "",                   "",                                             "{Q:tta} -d {Src} -o {Wav}"},
     {{"wv"},                "",                   "{Q:wvunpack} {Src} -",                         "{Q:wvunpack} {Src} {Wav}"},
     {{"spx"},               "",                   "{Q:speexdec} {Src} -",                         "{Q:speexdec} {Src} {Wav}"},
+    // Without --force-wav opusdec writes headerless samples to a pipe.
+    {{"opus"},              "",                   "{Q:opusdec} --force-wav {Src} -",              "{Q:opusdec} {Src} {Wav}"},
 };
 // clang-format on
 

@@ -33,6 +33,7 @@ constexpr CommandRow kEncoding[] = {
     {"Shorten",               "echo Compressing \"{Name}\"...\n{Prog}{Opts}{Src} {Out}"},
     {"TTA",                   "{Prog}{Opts}{Src} -o {Out}"},
     {"WavPack encoder",       "{Prog}{Opts}{Src} {Out}", "{Prog}{Opts}{Src}"},
+    {"Opus encoder",          "{Prog}{Opts}{Src} {Out}"},
 };
 // clang-format on
 

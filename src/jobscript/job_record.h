@@ -67,11 +67,19 @@ struct Refusal {
     MessageIcon icon = MessageIcon::Warning;
 };
 
+// A program an accepted job runs, by tool key; decodesOnly when every line
+// of it decodes (a stand-in may then run it).
+struct JobProgram {
+    std::string toolKey;
+    bool decodesOnly = false;
+};
+
 // Either a refusal, or the script (and the tagger's list file).
 struct JobOutcome {
     std::optional<Refusal> refusal;
     std::string scriptText;    // every line ends in CR LF
     std::string listFileText;  // only for the Tag codec
+    std::vector<JobProgram> programs;  // the codec's first, then its launcher, then those its lines name
 
     bool Refused() const { return refusal.has_value(); }
 };

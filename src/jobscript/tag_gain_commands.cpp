@@ -143,27 +143,89 @@ std::optional<Refusal> AppendTagCodecLine(const CommandContext& context, std::st
     return std::nullopt;
 }
 
+std::optional<Refusal> CheckGainAlbum(const ToolEntry& tool, std::string_view folder,
+                                      std::span<const std::string> names) {
+    const auto alone = [&](const std::string& name) {
+        const std::string extension = LowerAscii(std::string(SplitFileName(name).extension));
+        return !extension.empty() &&
+               std::ranges::find(tool.gainAloneExtensions, extension) != tool.gainAloneExtensions.end();
+    };
+    const auto aloneCount = std::ranges::count_if(names, alone);
+    if (aloneCount == 0 || aloneCount == std::ssize(names)) return std::nullopt;
+    const std::string mixed = "." + std::string(tool.gainAloneExtensions.front());
+    return Refusal{"The folder \"" + std::string(folder) + "\" mixes " + mixed + " files with files of other "
+                       "formats, and " + std::string(tool.codecName) + " takes a folder as one album, which it "
+                       "cannot measure across these formats. Please put the " + mixed + " files in a folder of "
+                       "their own.",
+                   MessageIcon::Warning};
+}
+
+namespace {
+
+// The listed items grouped by folder, folders in the order they first appear.
+std::vector<std::vector<const JobItem*>> ItemsByFolder(const std::vector<JobItem>& items) {
+    std::vector<std::vector<const JobItem*>> folders;
+    for (const JobItem& item : items) {
+        const auto same = std::ranges::find_if(folders, [&](const auto& group) { return group.front()->folder == item.folder; });
+        if (same == folders.end()) folders.push_back({&item});
+        else same->push_back(&item);
+    }
+    return folders;
+}
+
+std::optional<Refusal> AppendGainListLine(const CommandContext& context, const std::vector<const JobItem*>& items,
+                                          std::string& script) {
+    if (context.codec->gainPerFolder) {
+        std::vector<std::string> names;
+        for (const JobItem* item : items) names.push_back(item->name);
+        if (auto refusal = CheckGainAlbum(*context.codec, items.front()->folder, names)) return refusal;
+    }
+    script += context.prog;
+    script += context.opts;
+    for (const JobItem* item : items) {
+        if (auto refusal = CheckItem(*item)) return refusal;
+        script += QuotedItem(*item);
+        script += ' ';
+    }
+    script += kLineEnd;
+    return std::nullopt;
+}
+
+// The quoted patterns of the input folder, one per blank-separated pattern.
+std::string FolderPatterns(const std::string& folder, std::string_view patterns) {
+    std::string quoted;
+    for (std::size_t start = 0; start < patterns.size();) {
+        const std::size_t end = std::min(patterns.find(' ', start), patterns.size());
+        if (!quoted.empty()) quoted += ' ';
+        quoted += Quoted(folder + std::string(patterns.substr(start, end - start)));
+        start = end + 1;
+    }
+    return quoted;
+}
+
+}  // namespace
+
 std::optional<Refusal> AppendGainLines(const CommandContext& context, std::string& script) {
     const JobRecord& record = *context.record;
     const ToolEntry& tool = *context.codec;
     if (!record.inputFolderTicked) {
         if (record.items.empty()) return Refusal{std::string(kNothingToDo), MessageIcon::Warning};
-        script += context.prog;
-        script += context.opts;
-        for (const JobItem& item : record.items) {
-            if (auto refusal = CheckItem(item)) return refusal;
-            script += QuotedItem(item);
-            script += ' ';
+        if (!tool.gainPerFolder) {
+            std::vector<const JobItem*> all;
+            for (const JobItem& item : record.items) all.push_back(&item);
+            return AppendGainListLine(context, all, script);
         }
-        script += kLineEnd;
+        // One album per folder: one line each.
+        for (const auto& folder : ItemsByFolder(record.items))
+            if (auto refusal = AppendGainListLine(context, folder, script)) return refusal;
         return std::nullopt;
     }
     if (record.folderText.empty()) return Refusal{"Please select an input directory", MessageIcon::Information};
     if (UnfitForPath(record.folderText)) return BadFolder(record.folderText);
     const std::string folder = EscapePercent(record.folderText);
-    // The other gain tools take the folder in the quoted pattern.
+    // The other gain tools take the folder in the quoted patterns.
     if (!tool.gainRunsInFolder) {
-        AppendLine(script, context.prog + context.opts + Quoted(folder + std::string(tool.gainPattern)));
+        AppendLine(script, context.prog + context.opts + FolderPatterns(folder, tool.gainPattern));
         return std::nullopt;
     }
     if (!StartsWithDriveOrShare(record.folderText))

@@ -3,7 +3,9 @@
 // Tagging the output files, the Tag codec over a list file, and the gain tools.
 
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "jobscript/command_template.h"
 #include "jobscript/job_record.h"
@@ -24,8 +26,14 @@ void AppendTaggingStep(const CommandContext& context, std::string& script);
 std::optional<Refusal> AppendTagCodecLine(const CommandContext& context, std::string& script,
                                           std::string& listFile);
 
-// A gain tool's line over the listed files, or its lines over the input folder.
+// A gain tool's line over the listed files (a line per folder for a tool
+// that takes each folder as one album), or its lines over the input folder.
 std::optional<Refusal> AppendGainLines(const CommandContext& context, std::string& script);
+
+// Why a gain tool cannot take these files of one folder as one album: they
+// mix its gainAloneExtensions with other formats. Nothing when they don't.
+std::optional<Refusal> CheckGainAlbum(const ToolEntry& tool, std::string_view folder,
+                                      std::span<const std::string> names);
 
 // A refusal when a value that goes between double quotes holds a double
 // quote, CR, LF or NUL, which would break the quoting of its line.

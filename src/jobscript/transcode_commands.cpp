@@ -41,6 +41,9 @@ constexpr TranscodeRow kTranscoding[] = {
     {"Shorten",               {},                            "{Prog}{Opts}- {Out}",            "{Prog}{Opts}{Wav} {Out}"},
     {"TTA",                   {},                            "",                               "{Prog}{Opts}{Wav} -o {Out}"},
     {"WavPack encoder",       {},                            "{Prog}{Opts}- {Out}",            "{Prog}{Opts}{Wav} {Out}"},
+    // opusenc, like oggenc, reads FLAC with its tags and pictures itself.
+    {"Opus encoder",          {"flac"},                      "{Prog}{Opts}{Src} {Out}",        "{Prog}{Opts}{Wav} {Out}", true},
+    {"Opus encoder",          {},                            "{Prog}{Opts}- {Out}",            "{Prog}{Opts}{Wav} {Out}"},
 };
 
 struct PipeRefusalRow {

@@ -9,6 +9,7 @@
 #include "mainwindow/file_list_view.h"
 #include "mainwindow/go_journal.h"
 #include "mainwindow/job_file_check.h"
+#include "mainwindow/job_program_check.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/options_box.h"
 #include "mainwindow/output_folders.h"
@@ -100,6 +101,10 @@ void frmMain::Go() {
     JobOutcome outcome = BuildJobScript(record);
     if (outcome.Refused()) {
         ShowMessage(this, outcome.refusal->message, outcome.refusal->icon);
+        return;
+    }
+    if (const auto refusal = CheckJobNeeds(platform, record, outcome)) {
+        ShowMessage(this, refusal->message, refusal->icon);
         return;
     }
     if (const auto refusal = CheckJobFiles(platform, record)) {

@@ -100,6 +100,8 @@ void frmMain::BuildControls() {
                 if (tool.optionsBox.empty() || optionsBoxByName_.contains(tool.optionsBox)) continue;
                 auto* box = new OptionsBox(this);
                 box->setObjectName(Text(tool.optionsBox));
+                // Stored settings, restored later, take its place.
+                if (!tool.defaultOptions.empty()) box->setEditText(Text(tool.defaultOptions));
                 PlaceTwips(box, design.left, design.top, design.width, design.height);
                 box->hide();
                 optionsBoxes_.push_back(box);

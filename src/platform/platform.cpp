@@ -57,6 +57,11 @@ void Platform::ClearJobStart(const std::string&, const std::string&) {}
 
 bool Platform::ProgramInstalled(const std::string&) { return true; }
 
+std::optional<std::string> Platform::MissingProgram(const std::string& programFile, bool) {
+    if (ProgramInstalled(programFile)) return std::nullopt;
+    return programFile + ", which is not installed";
+}
+
 std::optional<NameRules> Platform::ProbeNameRules(const std::string&) { return std::nullopt; }
 
 std::optional<std::string> Platform::RealFolderPath(const std::string&) { return std::nullopt; }

@@ -149,6 +149,11 @@ public:
     // it, or on PATH. Windows offers every tool, as its Locations dialog
     // always did, so there it is always so.
     virtual bool ProgramInstalled(const std::string& programFile);
+    // Why the program a path box names cannot run a job here, naming it and
+    // where it comes from; nothing when it is there, or when it only decodes
+    // and a stand-in that decodes its files is (POSIX: ffmpeg for mac,
+    // shorten, ttaenc).
+    virtual std::optional<std::string> MissingProgram(const std::string& programFile, bool decodesOnly);
 
     // Between the toolkit's native paths (file dialogs, drops) and the
     // Windows form the rest of the system holds. Identity on Windows apart

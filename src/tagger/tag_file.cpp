@@ -57,7 +57,7 @@ std::unique_ptr<TagLib::File> OpenWithFrames(TagLib::IOStream* stream) {
     return std::make_unique<F>(stream, TagLib::ID3v2::FrameFactory::instance());
 }
 
-// The file's own tag: the Vorbis comment of Ogg files, the MP4 atoms.
+// The file's own tag: the Vorbis comment of Ogg files (Opus too), the MP4 atoms.
 Tags OwnTag(TagLib::File& file) { return {file.tag()}; }
 
 Tags FlacTags(TagLib::File& file) { return {static_cast<TagLib::FLAC::File&>(file).xiphComment(true)}; }
@@ -88,6 +88,7 @@ const Format kFormats[] = {
     {"ogg", Open<TagLib::Ogg::Vorbis::File>, OwnTag, Save},
     {"opus", Open<TagLib::Ogg::Opus::File>, OwnTag, Save},
     {"spx", Open<TagLib::Ogg::Speex::File>, OwnTag, Save},
+    {"opus", Open<TagLib::Ogg::Opus::File>, OwnTag, Save},
     {"flac", OpenWithFrames<TagLib::FLAC::File>, FlacTags, Save},
     {"mpc", Open<TagLib::MPC::File>, ApeTags<TagLib::MPC::File>, Save},
     {"mp+", Open<TagLib::MPC::File>, ApeTags<TagLib::MPC::File>, Save},

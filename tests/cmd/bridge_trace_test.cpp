@@ -41,5 +41,21 @@ TEST_F(ExecutableTest, FindsDebiansProgramBehindTheWindowsName) {
                           "operable program or batch file.\n");
 }
 
+// Debian packages no mac: ffmpeg decodes in its place, shown by --trace; its
+// encoding form has no stand-in and gets cmd's own message.
+TEST_F(ExecutableTest, FfmpegStandsInForTheDecodingFormsOfAMissingDecoder) {
+    Write("bin/ffmpeg", "#!/bin/sh\necho \"ffmpeg $*\"\n", true);
+    const std::string ape = WindowsPath("a.ape"), wav = WindowsPath("a.wav");
+    Write("go.bat", "@echo off\r\npath=" + WindowsPath("bin") + "\r\n\"mac.exe\" \"" + ape + "\" \"" + wav +
+                        "\" -d\r\n\"mac.exe\" \"" + wav + "\" \"" + ape + "\" -c2000\r\n");
+    const std::string in = (folder_ / "a.ape").string(), out = (folder_ / "a.wav").string();
+    const std::string ffmpeg = (folder_ / "bin" / "ffmpeg").string();
+    const Finished traced = Start({"--trace", (folder_ / "go.bat").string()});
+    EXPECT_EQ(traced.output, "+ " + ffmpeg + " -nostdin -y -v error -i " + in + " -f wav " + out + "\n" +
+                                 "ffmpeg -nostdin -y -v error -i " + in + " -f wav " + out + "\n" +
+                                 "'mac.exe' is not recognized as an internal or external command,\n"
+                                 "operable program or batch file.\n");
+}
+
 }  // namespace
 }  // namespace cadenzor::cmd

@@ -50,6 +50,9 @@ const std::map<std::string, std::string> kSwitches = {
     {"TTA", " -h"},
     {"VorbisGain", " -h"},
     {"WaveGain", " -h"},
+    {"Opus encoder", " --help | more"},
+    {"Opus decoder", " --help | more"},
+    {"Loudness gain (ReplayGain 2.0)", " --help | more"},
     {"FAAD", " -h | more"},
     {"MAD", " -h | more"},
     {"Mpadec", " -h | more"},
@@ -66,7 +69,7 @@ const std::map<std::string, std::string> kSwitches = {
 };
 
 TEST(HelpScript, EveryCodecRunsItsProgramWithItsSwitch) {
-    ASSERT_EQ(kSwitches.size(), 35u);
+    ASSERT_EQ(kSwitches.size(), 38u);
     for (const ToolEntry* tool : CodecListOrder(true)) {
         const std::string codec(tool->codecName);
         ASSERT_TRUE(kSwitches.count(codec)) << codec;
@@ -77,7 +80,7 @@ TEST(HelpScript, EveryCodecRunsItsProgramWithItsSwitch) {
         if (!hidden) expected += "\r\necho.\r\npause";
         EXPECT_EQ(CodecHelpScript(codec, "prog.exe", kApp, WindowsXp()), expected) << codec;
     }
-    EXPECT_EQ(CodecListOrder(true).size(), 35u);
+    EXPECT_EQ(CodecListOrder(true).size(), 38u);
 }
 
 TEST(HelpScript, DriveAndFolderLinesOnlyForPathsWithoutAColon) {

@@ -55,7 +55,7 @@ TEST_F(LocationsTest, FirstStartOffersEveryToolWithItsDefaultProgram) {
     }
     EXPECT_FALSE(AlphabeticalCodecList());
     StartMain();
-    EXPECT_EQ(main.Entries().size(), 35u);
+    EXPECT_EQ(main.Entries().size(), 38u);
     EXPECT_EQ(main.SelectedCodecName(), "BladeEnc");
 }
 
@@ -86,16 +86,42 @@ TEST_F(LocationsTest, AFreshStartOffersOnlyTheInstalledTools) {
     setenv("PATH", oldPath.c_str(), 1);
 }
 
+// Settings confirmed before the later rows existed hold no value for them:
+// those rows are detected as on a first start, the stored ones followed.
+TEST_F(LocationsTest, RowsTheSettingsHoldNothingForAreDetected) {
+    platform.everyProgramInstalled = false;
+    app.MakeFolder("bin");
+    std::filesystem::create_symlink("/usr/bin/true", app.Posix("bin/opusdec"));
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", app.Posix("bin").c_str(), 1);
+    std::string ini = "[Control Data]\r\n";
+    for (const ToolEntry& tool : Catalogue()) {
+        if (tool.tab < 4) {
+            ini += "frmLocations." + AvailabilityBoxName(tool) + ".Value=" + (tool.key == "flac" ? "1" : "0") + "\r\n";
+        }
+    }
+    WriteIni(ini);
+    StartMain();
+    EXPECT_EQ(main.Entries(), (std::vector<std::string>{"FLAC", "Opus decoder"}));
+    setenv("PATH", oldPath.c_str(), 1);
+}
+
 TEST_F(LocationsTest, RowsAreNamedAndPlacedOnTheirTabs) {
     LocationsDialog& d = Locations();
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Locations"));
     EXPECT_EQ(d.size(), QSize(466, 378));
     auto* tabs = d.findChild<QTabBar*>(QStringLiteral("TabStrip1"));
     ASSERT_TRUE(tabs);
-    ASSERT_EQ(tabs->count(), 3);
+    ASSERT_EQ(tabs->count(), 4);
     EXPECT_EQ(tabs->tabText(0), QStringLiteral("Lossy"));
     EXPECT_EQ(tabs->tabText(1), QStringLiteral("Lossy + lossless"));
     EXPECT_EQ(tabs->tabText(2), QStringLiteral("Lossless + others"));
+    EXPECT_EQ(tabs->tabText(3), QStringLiteral("Opus + gain"));
+    // Every caption shows whole: the bar is as wide as its tabs and fits the dialog.
+    for (int i = 0; i < tabs->count(); ++i) {
+        EXPECT_GE(tabs->tabRect(i).width(), tabs->fontMetrics().horizontalAdvance(tabs->tabText(i))) << i;
+    }
+    EXPECT_LE(tabs->geometry().right(), d.width());
     struct Row {
         const char* box;
         const char* path;
@@ -108,7 +134,9 @@ TEST_F(LocationsTest, RowsAreNamedAndPlacedOnTheirTabs) {
           Row{"chknencode", "txtnencode", "cmdnencode", 1, 12},
           Row{"chkquicktime", "txtquicktime", "cmdquicktime", 2, 6},
           Row{"chkqutibacoas", "txtqutibacoas", "cmdqutibacoas", 2, 7}, Row{"chkla", "txtla", "cmdla", 2, 12},
-          Row{"chklpac", "txtlpac", "cmdlpac", 3, 1}, Row{"chktagexe", "txttag", "cmdtag", 3, 12}}) {
+          Row{"chklpac", "txtlpac", "cmdlpac", 3, 1}, Row{"chktagexe", "txttag", "cmdtag", 3, 12},
+          Row{"chkopusenc", "txtopusenc", "cmdopusenc", 4, 1}, Row{"chkopusdec", "txtopusdec", "cmdopusdec", 4, 2},
+          Row{"chkloudgain", "txtloudgain", "cmdloudgain", 4, 3}}) {
         QCheckBox* box = Box(r.box);
         QLineEdit* path = Path(r.path);
         auto* button = d.findChild<QPushButton*>(QString::fromLatin1(r.button));
@@ -128,7 +156,7 @@ TEST_F(LocationsTest, RowsAreNamedAndPlacedOnTheirTabs) {
         EXPECT_EQ(button->text(), QStringLiteral("..."));
     }
     // Each tab's path boxes form one column, clear of every caption beside them.
-    for (const char* frameName : {"Frame1", "Frame2", "Frame3"}) {
+    for (const char* frameName : {"Frame1", "Frame2", "Frame3", "Frame4"}) {
         auto* frame = d.findChild<QWidget*>(QString::fromLatin1(frameName));
         ASSERT_TRUE(frame);
         std::set<int> lefts;
@@ -274,7 +302,7 @@ TEST_F(LocationsTest, UntickingTheSelectedCodecSelectsTheFirst) {
     Box("chkbladeenc")->setChecked(false);
     Click(Locations(), "cmdOKLoc");
     EXPECT_EQ(main.SelectedCodecName(), "FAAC");
-    EXPECT_EQ(main.Entries().size(), 33u);
+    EXPECT_EQ(main.Entries().size(), 36u);
 }
 
 TEST_F(LocationsTest, UntickingEverythingLeavesAnEmptyListAndNoMessage) {

@@ -49,6 +49,9 @@ const Format kFormats[] = {
     {"flac", {"flac", "-s", "-o", "{out}", "{in}"},       {"flac", "-s", "-d", "-o", "{out}", "{in}"}},
     {"wv",   {"wavpack", "-q", "{in}", "-o", "{out}"},    {"wvunpack", "-q", "{in}", "-o", "{out}"}},
     {"aac",  {},                                          {"faad", "-q", "-o", "{out}", "{in}"}},
+    {"opus", {"opusenc", "--quiet", "{in}", "{out}"},     {"opusdec", "--quiet", "{in}", "{out}"}},
+    // Debian has no ttaenc: ffmpeg writes the sources, and stands in for its decoder.
+    {"tta",  {"ffmpeg", "-nostdin", "-v", "error", "-i", "{in}", "{out}"}, {"ffmpeg", "-nostdin", "-v", "error", "-i", "{in}", "{out}"}},
 };
 
 // A codec with options that keep its program quiet, and the extension of
@@ -63,18 +66,18 @@ struct Codec {
 const Codec kEncoders[] = {
     {"LAME", "mp3", "--quiet"},         {"MusePack encoder", "mpc", "--silent"}, {"Ogg Vorbis encoder", "ogg", "-Q"},
     {"Speex encoder", "spx", ""},       {"TooLAME", "mp2", "--quiet"},           {"FLAC", "flac", "-s"},
-    {"WavPack encoder", "wv", "-q"},
+    {"WavPack encoder", "wv", "-q"},      {"Opus encoder", "opus", "--quiet"},
 };
 
 // The selected decoders (and the codecs decoding their own files) with a source each.
 const Codec kDecoders[] = {
     {"MAD", "mp3", "-Q"},      {"MusePack decoder", "mpc", ""}, {"Ogg Vorbis decoder", "ogg", "-Q"},
     {"Speex decoder", "spx", ""}, {"WavPack decoder", "wv", "-q"}, {"FAAD", "aac", ""},
-    {"LAME", "mp3", "--decode"}, {"FLAC", "flac", "-d -s"},
+    {"LAME", "mp3", "--decode"}, {"FLAC", "flac", "-d -s"}, {"Opus decoder", "opus", "--quiet"},
 };
 
 // Transcoding sources: one per source decoder that Debian packages.
-const char* const kSources[] = {"ogg", "mp3", "mp2", "aac", "mpc", "flac", "wv", "spx"};
+const char* const kSources[] = {"ogg", "mp3", "mp2", "aac", "mpc", "flac", "wv", "spx", "opus", "tta"};
 
 // The cells that must be refused; an empty field matches anything.
 struct RefusedCell {
@@ -87,6 +90,7 @@ const RefusedCell kRefused[] = {
     {"",    "TooLAME",         true},   // twolame reads no pipe
     {"spx", "",                true},   // speexdec writes raw samples to a pipe
     {"aac", "Speex encoder",   true},   // speexenc misreads faad's WAV header
+    {"tta", "",                true},   // the TTA codec has no pipe
 };
 
 struct GainTool {
@@ -98,7 +102,8 @@ const GainTool kGainTools[] = {{"MP3Gain", "mp3"}, {"ReplayGain (for MPC)", "mpc
 
 const std::vector<std::string> kPrograms = {"lame",   "twolame",  "madplay", "oggenc",  "oggdec",   "speexenc",
                                             "speexdec", "mpcenc", "mpcdec",  "mpcgain", "flac",     "metaflac",
-                                            "wavpack", "wvunpack", "faad",   "mp3gain", "vorbisgain", "vorbiscomment"};
+                                            "wavpack", "wvunpack", "faad",   "mp3gain", "vorbisgain", "vorbiscomment",
+                                            "opusenc", "opusdec", "ffmpeg"};
 
 const char kAlbum[] = "Cadenzor Album";
 const char kNamedWav[] = "03 - Some Artist - Some Title.wav";

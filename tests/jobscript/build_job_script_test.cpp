@@ -319,6 +319,38 @@ const CommandCase kPipe[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Pipe, CommandTable, ::testing::ValuesIn(kPipe));
 
+// Opus: opusenc encodes WAV and reads FLAC itself (no decoder, no tag step
+// in pipe mode); opusdec decodes to a file, and to a pipe with a WAV header.
+const CommandCase kOpus[] = {
+    {"Opus encoder", "C:\\M\\a.wav", "D:\\O\\", P, Lines({R"("opusenc.exe" --bitrate 96 "C:\M\a.wav" "D:\O\a.opus")"}), "--bitrate 96"},
+    {"Opus encoder", "C:\\M\\a.wav", "", P, Lines({R"("opusenc.exe" "C:\M\a.wav" "C:\M\a.opus")"}), ""},
+    {"Opus encoder", "C:\\M\\a.flac", "D:\\O\\", P, Lines({R"("opusenc.exe" -x "C:\M\a.flac" "D:\O\a.opus")"})},
+    {"Opus encoder", "C:\\M\\a.flac", "D:\\O\\", I,
+     Lines({R"("flac.exe" -do "D:\O\a.wav" "C:\M\a.flac")", R"("opusenc.exe" -x "D:\O\a.wav" "D:\O\a.opus")", R"(del "D:\O\a.wav")"})},
+    {"Opus encoder", "C:\\M\\a.mp3", "D:\\O\\", P,
+     Lines({R"("lame.exe" --decode --quiet "C:\M\a.mp3" - | "opusenc.exe" -x - "D:\O\a.opus")"})},
+    {"Opus encoder", "C:\\M\\a.opus", "D:\\O\\", P,
+     Lines({R"("opusdec.exe" --force-wav "C:\M\a.opus" - | "opusenc.exe" -x - "D:\O\a.opus")"})},
+    {"Opus decoder", "C:\\M\\a.opus", "D:\\O\\", P, Lines({R"("opusdec.exe" "C:\M\a.opus" "D:\O\a.wav")"}), ""},
+    {"Opus decoder", "C:\\M\\a.opus", "", P, Lines({R"("opusdec.exe" -x "C:\M\a.opus" "C:\M\a.wav")"})},
+    {"Opus decoder", "C:\\M\\a.wav", "", P, Refused("Sorry, but a decoder can't process wave files.")},
+    {"LAME", "C:\\M\\a.opus", "D:\\O\\", P,
+     Lines({R"("opusdec.exe" --force-wav "C:\M\a.opus" - | "lame.exe" -x - "D:\O\a.mp3")"})},
+    {"FLAC", "C:\\M\\a.opus", "D:\\O\\", I,
+     Lines({R"("opusdec.exe" "C:\M\a.opus" "D:\O\a.wav")", R"("flac.exe" -x -o "D:\O\a.flac" "D:\O\a.wav")", R"(del "D:\O\a.wav")"})},
+};
+INSTANTIATE_TEST_SUITE_P(Opus, CommandTable, ::testing::ValuesIn(kOpus));
+
+// The tag step follows an Opus encode, except where opusenc read a FLAC
+// source with its tags itself.
+TEST(Tagging, OpusOutputsAreTaggedUnlessOpusencReadFlac) {
+    EXPECT_EQ(Body(BuildJobScript(TaggedJob("Opus encoder", "C:\\M\\a.wav"))),
+              Lines({R"("opusenc.exe" "C:\M\a.wav" "D:\O\a.opus")", "echo.",
+                     R"("tag.exe" --auto "D:\O\a.opus")"}));
+    EXPECT_EQ(Body(BuildJobScript(TaggedJob("Opus encoder", "C:\\M\\a.flac"))),
+              Lines({R"("opusenc.exe" "C:\M\a.flac" "D:\O\a.opus")"}));
+}
+
 // With Debian's programs some pipes cannot work; a POSIX job refuses them and
 // names intermediate mode, and every other script stays as it is.
 TEST(PosixJobs, RefusePipesDebiansProgramsCannotServe) {
@@ -793,6 +825,31 @@ TEST(GainTools, InputFolderMode) {
     ASSERT_TRUE(refused.Refused());
     EXPECT_EQ(refused.refusal->message, "Please select an input directory");
     EXPECT_EQ(refused.refusal->icon, MessageIcon::Information);
+}
+
+// loudgain takes a folder as one album: one line per folder of the listed
+// files, every format it tags in the input folder, and no folder that
+// mixes Opus with other formats.
+TEST(GainTools, LoudgainTakesEachFolderAsOneAlbum) {
+    const JobRecord list = Job("Loudness gain (ReplayGain 2.0)",
+                               {"C:\\A\\1.mp3", "C:\\B\\1.opus", "C:\\A\\2.flac", "C:\\B\\2.OPUS"}, "",
+                               "-a -k -s e -I 3");
+    EXPECT_EQ(Body(BuildJobScript(list)),
+              Lines({R"("loudgain.exe" -a -k -s e -I 3 "C:\A\1.mp3" "C:\A\2.flac" )",
+                     R"("loudgain.exe" -a -k -s e -I 3 "C:\B\1.opus" "C:\B\2.OPUS" )"}));
+
+    JobRecord folder = Job("Loudness gain (ReplayGain 2.0)", {}, "E:\\Album\\", "-a");
+    folder.inputFolderTicked = true;
+    EXPECT_EQ(Body(BuildJobScript(folder)),
+              Lines({R"("loudgain.exe" -a "E:\Album\*.mp3" "E:\Album\*.flac" "E:\Album\*.ogg" )"
+                     R"("E:\Album\*.opus" "E:\Album\*.m4a" "E:\Album\*.mp4")"}));
+
+    const JobRecord mixed =
+        Job("Loudness gain (ReplayGain 2.0)", {"C:\\A\\1.mp3", "C:\\B\\x.ogg", "C:\\B\\y.opus"}, "", "");
+    EXPECT_EQ(Body(BuildJobScript(mixed)),
+              Refused("The folder \"C:\\B\\\" mixes .opus files with files of other formats, and Loudness gain "
+                      "(ReplayGain 2.0) takes a folder as one album, which it cannot measure across these formats. "
+                      "Please put the .opus files in a folder of their own."));
 }
 
 // --- Faults the script must not carry ---

@@ -7,7 +7,7 @@
 namespace cadenzor {
 namespace {
 
-TEST(Catalogue, HasThirtySixRowsWithUniqueKeysAndThirtyFiveCodecs) {
+TEST(Catalogue, HasThirtyNineRowsWithUniqueKeysAndThirtyEightCodecs) {
     std::set<std::string_view> keys, codecs, availabilityBoxes;
     std::set<std::pair<int, int>> places;
     for (const ToolEntry& tool : Catalogue()) {
@@ -18,11 +18,11 @@ TEST(Catalogue, HasThirtySixRowsWithUniqueKeysAndThirtyFiveCodecs) {
         EXPECT_GE(tool.row, 1);
         EXPECT_LE(tool.row, 12);
     }
-    EXPECT_EQ(Catalogue().size(), 36u);
-    EXPECT_EQ(keys.size(), 36u);
-    EXPECT_EQ(codecs.size(), 35u);
-    EXPECT_EQ(places.size(), 36u) << "every tool has its own Locations row";
-    EXPECT_EQ(availabilityBoxes.size(), 36u) << "every tool has its own availability box";
+    EXPECT_EQ(Catalogue().size(), 39u);
+    EXPECT_EQ(keys.size(), 39u);
+    EXPECT_EQ(codecs.size(), 38u);
+    EXPECT_EQ(places.size(), 39u) << "every tool has its own Locations row";
+    EXPECT_EQ(availabilityBoxes.size(), 39u) << "every tool has its own availability box";
 }
 
 TEST(Catalogue, CodecNamesAreExactAndCaseSensitive) {
@@ -71,6 +71,7 @@ TEST(Catalogue, SourceExtensionsFindTheirDecoder) {
         {"ofr", SourceKind::Compressed, "optimfrog"}, {"ofs", SourceKind::Compressed, "ofs"},
         {"shn", SourceKind::Compressed, "shorten"}, {"tta", SourceKind::Compressed, "tta"},
         {"wv", SourceKind::Compressed, "wvunpack"}, {"spx", SourceKind::Compressed, "speexdec"},
+        {"opus", SourceKind::Compressed, "opusdec"}, {"OPUS", SourceKind::Compressed, "opusdec"},
         {"wav", SourceKind::WavLike, ""},           {"CDA", SourceKind::WavLike, ""},
         {"cdda", SourceKind::WavLike, ""},          {"raw", SourceKind::WavLike, ""},
         {"bin", SourceKind::WavLike, ""},           {"mp1", SourceKind::Unknown, ""},
@@ -106,14 +107,18 @@ TEST(Catalogue, CodecListOrders) {
         "Mpadec", "MusePack encoder", "MusePack decoder", "NEncode", "Ogg Vorbis encoder", "Ogg Vorbis decoder",
         "OptimFrog DualStream", "Psytel aacenc", "Psytel fastenc", "QuickTime", "Speex encoder", "Speex decoder",
         "TooLAME", "FLAC", "LA", "LPAC", "Monkey's Audio", "OptimFrog", "Shorten", "TTA", "WavPack encoder",
-        "WavPack decoder", "MP3Gain", "ReplayGain (for MPC)", "VorbisGain", "WaveGain", "Tag"};
+        "WavPack decoder", "MP3Gain", "ReplayGain (for MPC)", "VorbisGain", "WaveGain", "Tag",
+        // The later rows follow every earlier one.
+        "Opus encoder", "Opus decoder", "Loudness gain (ReplayGain 2.0)"};
     EXPECT_EQ(grouped, groupedExpected);
 
     const auto alphabetical = Names(CodecListOrder(true));
-    ASSERT_EQ(alphabetical.size(), 35u);
+    ASSERT_EQ(alphabetical.size(), 38u);
     const std::vector<std::string_view> start(alphabetical.begin(), alphabetical.begin() + 5);
     EXPECT_EQ(start, (std::vector<std::string_view>{"BladeEnc", "FAAC", "FAAD", "FLAC", "Fraunhofer Fastenc"}));
-    EXPECT_EQ(alphabetical[14], "MusePack decoder") << "a decoder comes before its encoder";
+    EXPECT_EQ(alphabetical[15], "MusePack decoder") << "a decoder comes before its encoder";
+    EXPECT_EQ(alphabetical[9], "Loudness gain (ReplayGain 2.0)");
+    EXPECT_EQ(alphabetical[22], "Opus decoder");
     EXPECT_EQ(alphabetical.back(), "WavPack encoder");
     EXPECT_EQ(std::set(alphabetical.begin(), alphabetical.end()), std::set(grouped.begin(), grouped.end()));
 }
@@ -125,6 +130,34 @@ TEST(Catalogue, ControlNamesFollowTheKeyExceptTheTagger) {
     EXPECT_EQ(AvailabilityBoxName(*FindByKey("tag")), "chktagexe");
     EXPECT_EQ(PathBoxName(*FindByKey("tag")), "txttag");
     EXPECT_EQ(BrowseButtonName(*FindByKey("tag")), "cmdtag");
+}
+
+// The later rows' settings keys follow the pattern of the others, and their
+// boxes start with the options line each program is usually run with.
+TEST(Catalogue, LaterRowsHaveTheirOwnTabKeysAndDefaultOptions) {
+    struct Case {
+        std::string_view key, optionsBox, availabilityBox, defaultProgram, defaultOptions;
+        int row;
+    };
+    for (const Case& c : {Case{"opusenc", "cmbopusenc", "chkopusenc", "opusenc.exe", "--bitrate 128", 1},
+                          Case{"opusdec", "cmbopusdec", "chkopusdec", "opusdec.exe", "", 2},
+                          Case{"loudgain", "cmbloudgain", "chkloudgain", "loudgain.exe", "-a -k -s e -I 3", 3}}) {
+        const ToolEntry* tool = FindByKey(c.key);
+        ASSERT_NE(tool, nullptr) << c.key;
+        EXPECT_EQ(tool->optionsBox, c.optionsBox);
+        EXPECT_EQ(tool->availabilityBox, c.availabilityBox);
+        EXPECT_EQ(tool->defaultProgram, c.defaultProgram);
+        EXPECT_EQ(tool->defaultOptions, c.defaultOptions);
+        EXPECT_EQ(tool->tab, 4);
+        EXPECT_EQ(tool->row, c.row);
+    }
+    for (const ToolEntry& tool : Catalogue()) {
+        if (tool.tab < 4) {
+            EXPECT_TRUE(tool.defaultOptions.empty()) << tool.key;
+        }
+    }
+    EXPECT_EQ(ModeOf(*FindByKey("loudgain")), WindowMode::InputFolder);
+    EXPECT_EQ(OutputExtension(*FindByKey("opusenc"), "--bitrate 96"), ".opus");
 }
 
 TEST(Catalogue, ModesAndSharedPsytelBox) {

@@ -61,6 +61,22 @@ protected:
     }
 };
 
+// A job whose program this system lacks is refused at Go, naming the
+// program and its Debian package; ffmpeg never stands in for an encoder.
+TEST_F(GoTest, AJobWhoseProgramIsNotInstalledIsRefused) {
+    Start();
+    SelectCodec("Monkey's Audio");
+    AddThroughDialog({"a.wav"});
+    platform.realPrograms = true;
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", app.Posix("nothing-here").c_str(), 1);
+    ClickGo();
+    setenv("PATH", oldPath.c_str(), 1);
+    ExpectRefused("Monkey's Audio needs mac, which Debian 12 does not package (with the package ffmpeg installed, "
+                  "its files can be decoded), so the job was not started. Install it, or give its place in Locations.",
+                  MessageIcon::Warning);
+}
+
 TEST_F(GoTest, JobFromTheControlsIsWrittenAndStarted) {
     Start();
     SelectCodec("LAME");

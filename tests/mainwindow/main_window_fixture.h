@@ -36,8 +36,12 @@ public:
 
     std::string ExecutableFolder() override { return appFolder; }
     std::string GetTempPath() override { return tempPath ? *tempPath : PosixPlatform::GetTempPath(); }
-    // Every tool offered on a first start, whatever this machine has installed.
-    bool ProgramInstalled(const std::string&) override { return true; }
+    // Every tool offered on a first start, whatever this machine has installed,
+    // unless a test asks for the programs found beside appFolder and on PATH.
+    bool realPrograms = false;
+    bool ProgramInstalled(const std::string& programFile) override {
+        return !realPrograms || PosixPlatform::ProgramInstalled(programFile);
+    }
 };
 
 inline void EnsureApplication() {

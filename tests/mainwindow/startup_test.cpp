@@ -16,10 +16,10 @@ TEST_F(MainWindowTest, FirstStartOffersEveryCodecGroupedWithBladeEncSelected) {
     Start();
     std::vector<std::string> grouped;
     for (const ToolEntry* tool : CodecListOrder(false)) grouped.emplace_back(tool->codecName);
-    ASSERT_EQ(grouped.size(), 35u);
+    ASSERT_EQ(grouped.size(), 38u);
     EXPECT_EQ(CodecNames(), grouped);
     EXPECT_EQ(CodecNames().front(), "BladeEnc");
-    EXPECT_EQ(CodecNames().back(), "Tag");
+    EXPECT_EQ(CodecNames().back(), "Loudness gain (ReplayGain 2.0)") << "the later rows follow Tag";
     EXPECT_EQ(ToAnsi(CodecList()->currentText()), "BladeEnc");
 
     EXPECT_FALSE(Box("cmbbladeenc")->isHidden());
@@ -105,14 +105,17 @@ TEST_F(MainWindowTest, RestartBringsBackEveryStoredValue) {
                                                       {"cmbquicktime", std::string(kQuickTimeOptionsText)},
                                                       {"cmbnencode", std::string(kNEncodeOptionsText)}};
     std::vector<std::string> boxNames;
+    std::map<std::string, std::string> defaults;  // a box not typed in keeps the options it starts with
     for (const ToolEntry& tool : Catalogue())
         if (!tool.optionsBox.empty() &&
-            std::find(boxNames.begin(), boxNames.end(), tool.optionsBox) == boxNames.end())
+            std::find(boxNames.begin(), boxNames.end(), tool.optionsBox) == boxNames.end()) {
             boxNames.emplace_back(tool.optionsBox);
-    ASSERT_EQ(boxNames.size(), 34u);
+            defaults[std::string(tool.optionsBox)] = tool.defaultOptions;
+        }
+    ASSERT_EQ(boxNames.size(), 37u);
     for (const std::string& name : boxNames) {
         auto found = typed.find(name);
-        expected += "frmMain." + name + ".Value=" + (found == typed.end() ? "" : found->second) + "\r\n";
+        expected += "frmMain." + name + ".Value=" + (found == typed.end() ? defaults[name] : found->second) + "\r\n";
     }
     expected += "frmMain.txtPath.Value=Z:\\music\\in\\\r\n";
     EXPECT_EQ(app.Read("Cadenzor.ini"), expected);

@@ -67,6 +67,11 @@ TEST(DebianPrograms, RewritesTheArgumentsOfTheProgramFound) {
         {"/usr/bin/flac", {"-dcs", "/m/a.flac"}, {"-dcs", "/m/a.flac"}},
         // Programs without a rewrite, and programs without a row.
         {"/usr/bin/lame", {"-V2", "/m/a.wav", "/o/a.mp3"}, {"-V2", "/m/a.wav", "/o/a.mp3"}},
+        // opusenc reads a piped WAV to its end, whatever length its header names.
+        {"/usr/bin/opusenc", {"--bitrate", "96", "-", "/o/a.opus"}, {"--ignorelength", "--bitrate", "96", "-", "/o/a.opus"}},
+        {"/usr/bin/opusenc", {"/m/a.flac", "/o/a.opus"}, {"/m/a.flac", "/o/a.opus"}},
+        // loudgain gets only the files an input folder's patterns matched.
+        {"/usr/bin/loudgain", {"-a", "/m/*.mp3", "/m/a.flac", "/m/b?.ogg"}, {"-a", "/m/a.flac"}},
         {"/usr/bin/true", {"-o", "/m/a.ogg"}, {"-o", "/m/a.ogg"}},
     };
     for (const auto& c : cases) {

@@ -9,6 +9,7 @@ import sys
 import mutagen.apev2
 import mutagen.id3
 import mutagen.mp4
+import mutagen.oggopus
 import mutagen.oggspeex
 
 XIPH = {"TITLE": "title", "ARTIST": "artist", "ALBUM": "album", "DATE": "year",
@@ -61,6 +62,9 @@ def describe(path):
         lines.append(line("Vorbis", key_value_lines(out.stdout.decode(), XIPH)))
     elif ext == "spx":
         tags = mutagen.oggspeex.OggSpeex(path).tags
+        lines.append(line("Vorbis", {XIPH[k.upper()]: v for k, v in tags if k.upper() in XIPH}))
+    elif ext == "opus":
+        tags = mutagen.oggopus.OggOpus(path).tags
         lines.append(line("Vorbis", {XIPH[k.upper()]: v for k, v in tags if k.upper() in XIPH}))
     elif ext in ("mp3", "mp2"):
         try:

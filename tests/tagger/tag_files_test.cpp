@@ -45,6 +45,7 @@ const Format kFormats[] = {
     {"flac", "flac --silent -o {out} {in}", "flac --silent -d -o {out} {in}", {"Vorbis"}},
     {"ogg", "oggenc -Q -o {out} {in}", "oggdec -Q -o {out} {in}", {"Vorbis"}},
     {"spx", "speexenc {in} {out}", "speexdec {in} {out}", {"Vorbis"}},
+    {"opus", "opusenc --quiet {in} {out}", "opusdec --quiet --no-dither {in} {out}", {"Vorbis"}},
     {"wv", "wavpack -q {in} -o {out}", "wvunpack -q {in} -o {out}", {"APEv2"}},
     {"mpc", "mpcenc --silent {in} {out}", "mpcdec {in} {out}", {"APEv2"}},
     // Debian has no MP4 encoder: a hand-made file whose one sample stands
@@ -173,7 +174,7 @@ const Format& FormatOf(const std::string& extension) {
 TEST_F(TagFiles, FromFileCopiesTheSevenTagsAcrossFormats) {
     const std::pair<const char*, const char*> cases[] = {
         {"flac", "mp3"}, {"mp3", "ogg"}, {"ogg", "wv"},  {"wv", "flac"},
-        {"spx", "mpc"},  {"mpc", "m4a"}, {"m4a", "spx"},
+        {"spx", "mpc"},  {"mpc", "m4a"}, {"m4a", "opus"}, {"opus", "spx"},
     };
     for (const auto& [from, to] : cases) {
         SCOPED_TRACE(std::string(from) + " to " + to);

@@ -95,25 +95,48 @@ void FlacCodec(Arguments& arguments) {
     if (ReadsStandardInput(arguments)) InsertAfterProgram(arguments, {"--ignore-chunk-sizes"});
 }
 
+// The WAV header that reaches a pipe from faad, lame or ffmpeg names no true
+// length; opusenc stops where it says the data ends unless told to ignore it.
+void OpusEncoder(Arguments& arguments) {
+    if (ReadsStandardInput(arguments)) InsertAfterProgram(arguments, {"--ignorelength"});
+}
+
+// An input folder's patterns name every format loudgain tags; a pattern that
+// matched no file reaches it as written, and loudgain stops at a file it
+// cannot open without tagging the others.
+void LoudGain(Arguments& arguments) {
+    std::erase_if(arguments, [](const std::string& argument) {
+        return argument.find_first_of("*?") != std::string::npos;
+    });
+}
+
 // clang-format off
 constexpr DebianProgram kPrograms[] = {
-    {"faad.exe",       "faad"},
-    {"lame.exe",       "lame",         LameCodec},
-    {"madplay.exe",    "madplay"},
-    {"mppenc.exe",     "mpcenc"},
-    {"mppdec.exe",     "mpcdec",       MusePackDecoder},
-    {"oggenc.exe",     "oggenc",       OggEncoder},
-    {"oggdec.exe",     "oggdec",       OggDecoder},
-    {"speexenc.exe",   "speexenc"},
-    {"speexdec.exe",   "speexdec"},
-    {"toolame.exe",    "twolame"},
-    {"flac.exe",       "flac",         FlacCodec},
-    {"wavpack.exe",    "wavpack",      WavPackEncoder},
-    {"wvunpack.exe",   "wvunpack",     WavPackDecoder},
-    {"mp3gain.exe",    "mp3gain"},
-    {"replaygain.exe", "mpcgain"},
-    {"vorbisgain.exe", "vorbisgain"},
-    {"tag.exe",        "cadenzor-tag"},
+    {"faad.exe",       "faad",         "faad"},
+    {"lame.exe",       "lame",         "lame",            LameCodec},
+    {"madplay.exe",    "madplay",      "madplay"},
+    {"mppenc.exe",     "mpcenc",       "musepack-tools"},
+    {"mppdec.exe",     "mpcdec",       "musepack-tools",  MusePackDecoder},
+    {"oggenc.exe",     "oggenc",       "vorbis-tools",    OggEncoder},
+    {"oggdec.exe",     "oggdec",       "vorbis-tools",    OggDecoder},
+    {"speexenc.exe",   "speexenc",     "speex"},
+    {"speexdec.exe",   "speexdec",     "speex"},
+    {"toolame.exe",    "twolame",      "twolame"},
+    {"flac.exe",       "flac",         "flac",            FlacCodec},
+    {"wavpack.exe",    "wavpack",      "wavpack",         WavPackEncoder},
+    {"wvunpack.exe",   "wvunpack",     "wavpack",         WavPackDecoder},
+    {"mp3gain.exe",    "mp3gain",      "mp3gain"},
+    {"replaygain.exe", "mpcgain",      "musepack-tools"},
+    {"vorbisgain.exe", "vorbisgain",   "vorbisgain"},
+    {"tag.exe",        "cadenzor-tag", "cadenzor"},
+    {"opusenc.exe",    "opusenc",      "opus-tools",      OpusEncoder},
+    {"opusdec.exe",    "opusdec",      "opus-tools"},
+    {"loudgain.exe",   "loudgain",     "loudgain",        LoudGain},
+    // Not packaged: ffmpeg stands in for their decoding forms (decoder_stand_in.h).
+    {"mac.exe",        "mac",          ""},
+    {"shorten.exe",    "shorten",      ""},
+    {"ttaenc.exe",     "ttaenc",       ""},
+    {"ffmpeg.exe",     "ffmpeg",       "ffmpeg"},
 };
 // clang-format on
 
@@ -147,12 +170,17 @@ std::optional<std::string> AsWrittenOrWithoutExe(const std::string& path) {
 
 std::span<const DebianProgram> DebianPrograms() { return kPrograms; }
 
-std::optional<std::string_view> DebianNameFor(std::string_view windowsName) {
-    if (windowsName.find_first_of("\\/:") != std::string_view::npos) return std::nullopt;
+const DebianProgram* DebianRowFor(std::string_view windowsName) {
+    if (windowsName.find_first_of("\\/:") != std::string_view::npos) return nullptr;
     const auto it = std::ranges::find_if(
         kPrograms, [&](const DebianProgram& program) { return SameNoCase(program.windowsName, windowsName); });
-    if (it == std::end(kPrograms)) return std::nullopt;
-    return it->debianName;
+    return it == std::end(kPrograms) ? nullptr : &*it;
+}
+
+std::optional<std::string_view> DebianNameFor(std::string_view windowsName) {
+    const DebianProgram* program = DebianRowFor(windowsName);
+    if (program == nullptr) return std::nullopt;
+    return program->debianName;
 }
 
 const DebianProgram* DebianProgramAt(const std::string& programPath) {

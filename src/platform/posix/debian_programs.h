@@ -20,10 +20,15 @@ using ArgumentRewrite = void (*)(std::vector<std::string>& arguments);
 struct DebianProgram {
     std::string_view windowsName;  // the tool's default program file, such as "mppenc.exe"
     std::string_view debianName;   // such as "mpcenc"
+    std::string_view package;      // the Debian 12 package holding it; empty when Debian has none
     ArgumentRewrite rewrite = nullptr;
 };
 
 std::span<const DebianProgram> DebianPrograms();
+
+// The row of a bare Windows program name (compared without regard to case);
+// null for a name with a folder or without a row.
+const DebianProgram* DebianRowFor(std::string_view windowsName);
 
 // The Debian name behind a bare Windows program name (compared without
 // regard to case); nothing for a name with a folder or without a row.

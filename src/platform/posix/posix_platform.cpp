@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "platform/posix/debian_programs.h"
+#include "platform/posix/decoder_stand_in.h"
 #include "platform/posix/detached_process.h"
 #include "platform/posix/job_lock.h"
 #include "platform/posix/name_probe.h"
@@ -220,6 +221,20 @@ std::string PosixPlatform::UserDataFolder() {
 bool PosixPlatform::ProgramInstalled(const std::string& programFile) {
     const char* path = std::getenv("PATH");
     return posix::FindInstalledProgram(programFile, ExecutableFolder(), path ? path : "").has_value();
+}
+
+std::optional<std::string> PosixPlatform::MissingProgram(const std::string& programFile, bool decodesOnly) {
+    if (ProgramInstalled(programFile)) return std::nullopt;
+    const posix::DebianProgram* row = posix::DebianRowFor(programFile);
+    const bool hasStandIn = posix::HasDecoderStandIn(programFile);
+    if (decodesOnly && hasStandIn && ProgramInstalled(std::string(posix::kDecoderStandIn))) return std::nullopt;
+    if (row == nullptr) return programFile + ", which is not installed";
+    const std::string name(row->debianName);
+    if (row->package.empty()) {
+        return name + ", which Debian 12 does not package" +
+               (hasStandIn ? std::string(" (with the package ffmpeg installed, its files can be decoded)") : "");
+    }
+    return name + " from the Debian package " + std::string(row->package) + ", which is not installed";
 }
 
 bool PosixPlatform::CanWriteFolder(const std::string& folder) {

@@ -55,6 +55,7 @@ public:
     std::string UserDataFolder() override;
     bool CanWriteFolder(const std::string& folder) override;
     bool ProgramInstalled(const std::string& programFile) override;
+    std::optional<std::string> MissingProgram(const std::string& programFile, bool decodesOnly) override;
     // The lock file beside the script (posix/job_lock.h).
     bool MarkJobStarting(const std::string& scriptPath, const std::string& jobId) override;
     void ClearJobStart(const std::string& scriptPath, const std::string& jobId) override;
