@@ -143,17 +143,18 @@ void frmMain::Go() {
                     MessageIcon::Warning);
         return;
     }
-    // Only now that every check has passed, so that a refused job leaves
-    // nothing behind.
-    if (const auto refusal = MakeOutputFolders(platform, record)) {
-        ShowMessage(this, refusal->message, refusal->icon);
-        return;
-    }
     // Before anything is written: a job that is starting or running must
     // not have its script and outputs written over by a second one.
     const std::string jobId = journal::NewJobId();
     if (!platform.MarkJobStarting(scriptPath, jobId)) {
         ShowMessage(this, kJobStillRunning, MessageIcon::Warning);
+        return;
+    }
+    // Only now that every check has passed, so that a refused job leaves
+    // nothing behind.
+    if (const auto refusal = MakeOutputFolders(platform, record)) {
+        platform.ClearJobStart(scriptPath, jobId);
+        ShowMessage(this, refusal->message, refusal->icon);
         return;
     }
     std::string writing;
