@@ -1,0 +1,107 @@
+// A whole music library in one Go: a nested folder of FLAC albums dropped on
+// the window, mirrored as MP3 below the output folder by cadenzor-cmd and
+// Debian's programs, with tags, the embedded picture and the album cover
+// carried over; a second Go converts only what changed.
+
+#include <QLineEdit>
+#include <filesystem>
+
+#include "audiolength/audio_length.h"
+#include "dialogs/options_controls.h"
+#include "dialogs/options_dialog.h"
+#include "running_platform.h"
+
+namespace cadenzor::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// What mutagen reads of an MP3: its artist, album and title, and how many
+// pictures it holds.
+std::string TagsOf(const std::string& path) {
+    const std::string command = "/usr/bin/python3 -c \"import sys, mutagen.id3 as m; t = m.ID3(sys.argv[1]); "
+                                "print(t['TPE1'], t['TALB'], t['TIT2'], len(t.getall('APIC')), sep='|')\" '" +
+                                path + "' 2>&1";
+    std::string text;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[512];
+        while (fgets(buffer, sizeof buffer, pipe)) text += buffer;
+        pclose(pipe);
+    }
+    return text;
+}
+
+class LibraryJobTest : public RealJobTest {
+protected:
+    // Library/<artist>/<album>/<file>.flac, tagged, from a second of tone.
+    void MakeAlbumTrack(const std::string& artist, const std::string& album, const std::string& title,
+                        const std::string& picture = {}) {
+        const std::string folder = "Library/" + artist + "/" + album;
+        fs::create_directories(app.Posix(folder));
+        app.Write("tone.wav", SilentWav());
+        std::string command = "flac -s -f -T 'ARTIST=" + artist + "' -T 'ALBUM=" + album + "' -T 'TITLE=" + title +
+                              "' ";
+        if (!picture.empty()) command += "--picture='3||front||" + picture + "' ";
+        command += "-o '" + app.Posix(folder + "/" + title + ".flac") + "' '" + app.Posix("tone.wav") + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+    std::string Out(const std::string& path) const { return app.Posix("Out/Library/" + path); }
+};
+
+TEST_F(LibraryJobTest, ANestedLibraryIsMirroredWithItsTagsAndOnlyWhatChangedIsDoneAgain) {
+    for (const char* program : {"flac", "lame"}) {
+        if (!OnPath(program)) GTEST_SKIP() << program << " is not installed";
+    }
+    if (std::system("/usr/bin/python3 -c 'import mutagen' 2>/dev/null") != 0) GTEST_SKIP() << "no mutagen";
+    // A one-pixel PNG for the embedded picture.
+    const unsigned char pixel[] = {0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x02, 0x00, 0x00, 0x00, 0x90, 0x77, 0x53, 0xde, 0x00, 0x00, 0x00, 0x0c, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0xf8, 0x0f, 0x00, 0x00, 0x01, 0x01, 0x00, 0x05, 0x18, 0xd8, 0x4e, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+    app.Write("pixel.png", std::string(reinterpret_cast<const char*>(pixel), sizeof pixel));
+    MakeAlbumTrack("Artist A", "Album 1", "01 Intro");
+    MakeAlbumTrack("Artist A", "Album 1", "02 Song");
+    MakeAlbumTrack("Artist A", "Album 2", "01 Intro", app.Posix("pixel.png"));
+    MakeAlbumTrack("Artist B", "Album 3", "01 Intro");
+    app.Write("Library/Artist B/Album 3/cover.jpg", "a cover");
+    app.MakeFolder("Out");
+
+    Start();
+    SelectCodec("LAME");
+    Box("cmblame")->setEditText(QStringLiteral("--silent"));
+    window->AddDroppedPaths({Q(app.Posix("Library"))});
+    Find<QLineEdit>("txtPath")->setText(Q(app.Posix("Out")));
+    OptionsControls(Options()).chkSkip->setChecked(true);
+    Find<QPushButton>("cmdGo")->click();
+
+    ASSERT_TRUE(DialogSeams::Messages().empty()) << DialogSeams::Messages()[0].text;
+    ASSERT_EQ(running.started.size(), 1u);
+    EXPECT_EQ(running.exitStatus, 0);
+    const std::vector<std::string> outputs{"Artist A/Album 1/01 Intro.mp3", "Artist A/Album 1/02 Song.mp3",
+                                           "Artist A/Album 2/01 Intro.mp3", "Artist B/Album 3/01 Intro.mp3"};
+    std::vector<fs::file_time_type> times;
+    for (const std::string& output : outputs) {
+        ASSERT_TRUE(fs::exists(Out(output))) << output;
+        const auto length = audiolength::ContentLength(Out(output));
+        ASSERT_TRUE(length) << output;
+        EXPECT_NEAR(length->seconds, 0.5, 0.03) << output;
+        times.push_back(fs::last_write_time(Out(output)));
+    }
+    EXPECT_EQ(TagsOf(Out(outputs[1])), "Artist A|Album 1|02 Song|0\n");
+    EXPECT_EQ(TagsOf(Out(outputs[2])), "Artist A|Album 2|01 Intro|1\n") << "the embedded picture";
+    EXPECT_EQ(app.Read("Out/Library/Artist B/Album 3/cover.jpg"), "a cover");
+
+    Find<QPushButton>("cmdGo")->click();  // all up to date: no program runs
+    ASSERT_EQ(DialogSeams::Messages().size(), 1u);
+    EXPECT_EQ(DialogSeams::Messages()[0].text, "Every output is up to date.");
+    EXPECT_EQ(running.started.size(), 1u);
+
+    fs::last_write_time(app.Posix("Library/Artist A/Album 1/02 Song.flac"), fs::file_time_type::clock::now());
+    Find<QPushButton>("cmdGo")->click();  // only the changed source
+    ASSERT_EQ(running.started.size(), 2u);
+    EXPECT_EQ(running.exitStatus, 0);
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        const bool redone = i == 1;
+        EXPECT_EQ(fs::last_write_time(Out(outputs[i])) != times[i], redone) << outputs[i];
+    }
+}
+
+}  // namespace
+}  // namespace cadenzor::testing
