@@ -5,6 +5,7 @@
 #include "mainwindow/file_list_sources.h"
 #include "mainwindow/file_list_view.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/open_paths_link.h"
 #include "platform/platform.h"
 #include "platform/qt/ansi_text.h"
 #include "platform/qt/dialog_seams.h"
@@ -33,6 +34,18 @@ void frmMain::AddDroppedPaths(const QStringList& nativePaths) {
     if (!dropped.leftOut.empty()) ShowMessage(this, LeftOutMessage(dropped.leftOut), MessageIcon::Information);
     if (!dropped.unreadable.empty())
         ShowMessage(this, UnreadableMessage(dropped.unreadable), MessageIcon::Warning);
+}
+
+void frmMain::AcceptPathsFrom(const QString& serverName) {
+    new OpenPathsServer(
+        serverName,
+        [this](const QStringList& paths) {
+            AddDroppedPaths(paths);
+            if (isMinimized()) showNormal();
+            raise();
+            activateWindow();
+        },
+        this);
 }
 
 void frmMain::RemoveSelectedFiles() {

@@ -73,6 +73,9 @@ public:
     // user would.
     void AddFilesThroughDialog();
     void AddDroppedPaths(const QStringList& nativePaths);
+    // Takes paths that a later `cadenzor PATH...` of the same data folder
+    // sends (mainwindow/open_paths_link.h), as a drop, and comes to the front.
+    void AcceptPathsFrom(const QString& serverName);
     void RemoveSelectedFiles();
     void ClearFiles();
     void AddPreset();

@@ -3,12 +3,14 @@
 
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QTest>
 #include <QUrl>
 #include <filesystem>
 #include <functional>
 
 #include "main_window_fixture.h"
 #include "mainwindow/file_list_sources.h"
+#include "mainwindow/open_paths_link.h"
 
 namespace cadenzor::testing {
 namespace {
@@ -55,6 +57,23 @@ TEST_F(FileListTest, DialogAddsEveryChosenFileWithItsFolder) {
     EXPECT_EQ(DialogSeams::LastOpenFilter().front(), "All supported file types");
     EXPECT_EQ(DialogSeams::LastOpenFilter().size(), 38u);
     EXPECT_EQ(DialogSeams::LastOpenFilter().back(), "*.*");
+}
+
+// `cadenzor PATH...` while a window of the same data folder runs: the paths
+// reach that window as a drop, and no second window is needed.
+TEST_F(FileListTest, PathsFromASecondStartArriveInTheRunningWindow) {
+    Start();
+    app.MakeFolder("music");
+    app.Write("music/a.wav", "RIFF");
+    app.Write("music/b.mp3", "ID3");
+    const QString name = OpenPathsServerName(app.Windows());
+    EXPECT_NE(name, OpenPathsServerName(app.Windows("music"))) << "one name per data folder";
+    EXPECT_FALSE(SendPathsToRunningWindow(name, {Q(app.Posix("music/a.wav"))})) << "nobody listens yet";
+    window->AcceptPathsFrom(name);
+    ASSERT_TRUE(SendPathsToRunningWindow(name, {Q(app.Posix("music/a.wav")), Q(app.Posix("music/b.mp3"))}));
+    for (int i = 0; i < 200 && Listed().size() < 2; ++i) QTest::qWait(10);
+    const std::string folder = app.Windows("music") + "\\";
+    EXPECT_EQ(Listed(), (Items{{folder, "a.wav"}, {folder, "b.mp3"}}));
 }
 
 TEST_F(FileListTest, DroppedFolderAddsMatchesByPatternOrderAndSkipsSubFolders) {
