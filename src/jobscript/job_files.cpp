@@ -52,10 +52,14 @@ ItemFiles FilesOf(const JobRecord& record, const ToolEntry& codec, const JobItem
 }  // namespace
 
 std::vector<ItemFiles> JobFiles(const JobRecord& record) {
+    if (BuildJobScript(record).Refused()) return {};
+    return JobFilesOfAccepted(record);
+}
+
+std::vector<ItemFiles> JobFilesOfAccepted(const JobRecord& record) {
     std::vector<ItemFiles> report;
     const ToolEntry* codec = FindByCodecName(record.codecName);
     if (codec == nullptr || codec->role == ToolRole::Tagger || codec->role == ToolRole::GainTool) return report;
-    if (BuildJobScript(record).Refused()) return report;
     report.reserve(record.items.size());
     for (const JobItem& item : record.items) report.push_back(FilesOf(record, *codec, item));
     return report;

@@ -30,5 +30,8 @@ std::string OutputFolderOf(const JobRecord& record, const JobItem& item);
 // Within one item the same path may appear twice (oggdec's WAV moved into
 // the folder it already lies in).
 std::vector<ItemFiles> JobFiles(const JobRecord& record);
+// The same for a record the builder has just accepted, without building its
+// script a second time.
+std::vector<ItemFiles> JobFilesOfAccepted(const JobRecord& record);
 
 }  // namespace cadenzor

@@ -107,7 +107,9 @@ void frmMain::Go() {
         ShowMessage(this, refusal->message, refusal->icon);
         return;
     }
-    if (const auto refusal = CheckJobFiles(platform, record)) {
+    // The files each item touches, from the script just built.
+    std::vector<ItemFiles> files = JobFilesOfAccepted(record);
+    if (const auto refusal = CheckJobFiles(platform, record, files)) {
         ShowMessage(this, refusal->message, refusal->icon);
         return;
     }
@@ -115,7 +117,6 @@ void frmMain::Go() {
     // programs placed beside Cadenzor are found.
     const std::string scriptPath = platform.DataFolder() + "\\go.bat";
 #ifndef _WIN32
-    std::vector<ItemFiles> files = JobFiles(record);
     if (const auto refusal = CheckSourcesDeclareLength(platform, files)) {
         ShowMessage(this, refusal->message, refusal->icon);
         return;
@@ -130,7 +131,7 @@ void frmMain::Go() {
         for (const std::size_t index : skips.kept) kept.push_back(record.items[index]);
         record.items = std::move(kept);
         outcome = BuildJobScript(record);
-        files = JobFiles(record);
+        files = JobFilesOfAccepted(record);
     }
 #endif
 

@@ -95,8 +95,8 @@ bool MakesOutputFolder(const JobRecord& record) {
     return record.folderEnabled && !record.inputBoxShown && !record.folderText.empty();
 }
 
-std::optional<Refusal> CheckJobFiles(Platform& platform, const JobRecord& record) {
-    const std::vector<ItemFiles> items = JobFiles(record);
+std::optional<Refusal> CheckJobFiles(Platform& platform, const JobRecord& record,
+                                     const std::vector<ItemFiles>& items) {
     if (auto refusal = CheckFolders(platform, record, items)) return refusal;
 
     FileIdentities identities(platform);

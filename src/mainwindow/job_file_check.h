@@ -5,7 +5,9 @@
 // folder (a trailing ".", a doubled separator, a link) hides a clash.
 
 #include <optional>
+#include <vector>
 
+#include "jobscript/job_files.h"
 #include "jobscript/job_record.h"
 #include "platform/platform.h"
 
@@ -19,7 +21,8 @@ namespace cadenzor {
 // - or overwrite an existing file that it then moves or deletes;
 // nothing when it may start. The Tag codec and the gain tools change their
 // listed files in place by design and are not checked.
-std::optional<Refusal> CheckJobFiles(Platform& platform, const JobRecord& record);
+// items are the record's JobFiles.
+std::optional<Refusal> CheckJobFiles(Platform& platform, const JobRecord& record, const std::vector<ItemFiles>& items);
 
 // Whether Go makes the typed output folder (once every check has passed).
 bool MakesOutputFolder(const JobRecord& record);
