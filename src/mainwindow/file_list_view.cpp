@@ -1,10 +1,13 @@
 #include "mainwindow/file_list_view.h"
 
+#include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QUrl>
 #include <algorithm>
 
@@ -33,6 +36,46 @@ bool CarriesFiles(const QMimeData* data) {
     return std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
 }
 
+QString PathToolTip(Platform& platform, const JobItem& file) {
+    return FromAnsi(platform.ToNativePath(file.folder + file.name));
+}
+
+// No theme colour says "error" in Qt's palette; dark red reads on light and
+// mid-tone bases alike.
+const QColor kFailedColour(Qt::darkRed);
+
+// Draws an item's job state, when it has one, right-aligned beside its name.
+class JobStateDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const QString state = index.data(FileListView::kJobStateRole).toString();
+        if (state.isEmpty()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem whole = option;
+        initStyleOption(&whole, index);
+        const QWidget* widget = option.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &whole, painter, widget);
+
+        const int margin = option.fontMetrics.horizontalAdvance(QLatin1Char(' ')) * 2;
+        const int stateWidth = option.fontMetrics.horizontalAdvance(state) + margin;
+        QStyleOptionViewItem name = option;
+        name.rect.setRight(option.rect.right() - stateWidth);
+        QStyledItemDelegate::paint(painter, name, index);
+
+        const bool selected = option.state & QStyle::State_Selected;
+        QColor colour = option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
+        if (index.data(FileListView::kJobFailedRole).toBool()) colour = kFailedColour;
+        painter->save();
+        painter->setPen(colour);
+        painter->drawText(option.rect.adjusted(0, 0, -margin / 2, 0), Qt::AlignRight | Qt::AlignVCenter, state);
+        painter->restore();
+    }
+};
+
 }  // namespace
 
 FileListView::FileListView(QWidget* parent) : QTreeWidget(parent) {
@@ -42,6 +85,7 @@ FileListView::FileListView(QWidget* parent) : QTreeWidget(parent) {
     setAcceptDrops(true);
     setDragDropMode(QAbstractItemView::DropOnly);
     header()->setStretchLastSection(false);
+    setItemDelegate(new JobStateDelegate(this));
 }
 
 void FileListView::AddFile(const std::string& folder, const std::string& name) {
@@ -57,7 +101,7 @@ void FileListView::AddFiles(const std::vector<JobItem>& files) {
     for (const JobItem& file : files) {
         auto* item = new QTreeWidgetItem;
         item->setText(0, NativeRelativePath(file.relativeFolder + file.name));
-        item->setToolTip(0, FromAnsi(platform.ToNativePath(file.folder + file.name)));
+        item->setToolTip(0, PathToolTip(platform, file));
         item->setData(0, kFolderRole, FromAnsi(file.folder));
         item->setData(0, kRelativeFolderRole, FromAnsi(file.relativeFolder));
         item->setFlags(item->flags() & ~Qt::ItemIsDropEnabled);
@@ -83,6 +127,31 @@ std::vector<JobItem> FileListView::Files() const {
         files.push_back({folder, std::move(name), std::move(relative)});
     }
     return files;
+}
+
+void FileListView::ShowJobState(int row, const QString& state, bool failed, const QString& failure) {
+    QTreeWidgetItem* item = topLevelItem(row);
+    if (!item) return;
+    showsJobStates_ = true;
+    item->setData(0, kJobStateRole, state);
+    item->setData(0, kJobFailedRole, failed);
+    item->setData(0, Qt::AccessibleTextRole, state);
+    if (failed) item->setToolTip(0, failure);
+}
+
+void FileListView::ClearJobStates() {
+    if (!showsJobStates_) return;
+    showsJobStates_ = false;
+    Platform& platform = CurrentPlatform();
+    const std::vector<JobItem> files = Files();
+    for (int i = 0; i < topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = topLevelItem(i);
+        if (item->data(0, kJobStateRole).isNull()) continue;
+        item->setData(0, kJobStateRole, QVariant());
+        item->setData(0, kJobFailedRole, QVariant());
+        item->setData(0, Qt::AccessibleTextRole, QVariant());
+        item->setToolTip(0, PathToolTip(platform, files[std::size_t(i)]));
+    }
 }
 
 void FileListView::RemoveSelected() {

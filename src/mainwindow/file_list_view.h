@@ -5,7 +5,8 @@
 // system's own form), its tooltip the whole path, and its hidden tags the
 // file's folder and relative folder ending in "\" (Windows form, ANSI bytes
 // converted once on the way in). Files and folders dropped on it are
-// reported, not added: the window decides what a drop adds.
+// reported, not added: the window decides what a drop adds. While a job
+// runs, each item can show its state at the right of its name.
 
 #include <QStringList>
 #include <QTreeWidget>
@@ -20,6 +21,15 @@ class FileListView : public QTreeWidget {
     Q_OBJECT
 public:
     explicit FileListView(QWidget* parent = nullptr);
+
+    // An item's job state: its word (also the item's accessible text),
+    // empty when it has none, and whether it is a failure.
+    static constexpr int kJobStateRole = Qt::UserRole + 2;
+    static constexpr int kJobFailedRole = Qt::UserRole + 3;
+    // A failure shows its explanation as the item's tooltip.
+    void ShowJobState(int row, const QString& state, bool failed, const QString& failure);
+    // Back to names alone, each tooltip its path again.
+    void ClearJobStates();
 
     void AddFile(const std::string& folder, const std::string& name);
     // Appends the files; the first item becomes current, without being
@@ -46,6 +56,9 @@ protected:
     void dropEvent(QDropEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+
+private:
+    bool showsJobStates_ = false;
 };
 
 }  // namespace cadenzor

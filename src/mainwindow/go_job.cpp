@@ -65,6 +65,9 @@ std::optional<Refusal> ResolveFolder(Platform& platform, std::string& folderText
 
 void frmMain::Go() {
     Platform& platform = CurrentPlatform();
+#ifndef _WIN32
+    ForgetJobStates();
+#endif
 
     std::string folderText = NormaliseFolderText(ToAnsi(txtPath_->text()));
     if (txtPath_->isEnabled()) {
@@ -185,7 +188,11 @@ void frmMain::Go() {
         platform.ClearJobStart(scriptPath, jobId);
         ShowMessage(this, "The job script " + DisplayPath(scriptPath) + " was written but could not be started.",
                     MessageIcon::Warning);
+        return;
     }
+#ifndef _WIN32
+    WatchJob(scriptPath, jobId);
+#endif
 }
 
 }  // namespace cadenzor

@@ -82,6 +82,9 @@ frmMain::frmMain(ScriptStarter* starter, QWidget* parent) : QWidget(parent), sta
     resize(TwipsToPixels(kDesignClientWidth), TwipsToPixels(kDesignClientHeight));
     BuildControls();
     ConnectHandlers();
+#ifndef _WIN32
+    ConnectJobStates();
+#endif
     SetMainWindowLink(this);
     // The native window exists from now on, so the frame it will have can be
     // learnt when the stored outer size is applied, before it is shown.
@@ -89,6 +92,8 @@ frmMain::frmMain(ScriptStarter* starter, QWidget* parent) : QWidget(parent), sta
 }
 
 frmMain::~frmMain() {
+    // The list, deleted after this destructor, must not call back into it.
+    lvMp3_->model()->disconnect(this);
     if (CurrentMainWindowLink() == this) SetMainWindowLink(nullptr);
 }
 

@@ -26,6 +26,7 @@
 namespace cadenzor {
 
 class FileListView;
+class JobWatcher;
 class OptionsBox;
 class PushCheckBox;
 
@@ -112,6 +113,14 @@ private:
     std::string AppFolder() const;
     std::string PresetPathFor(const ToolEntry& tool) const;
     void SavePresets(const ToolEntry& tool, const OptionsBox& box);
+#ifndef _WIN32
+    // The states of the job this window started, in the list and the title
+    // (job_states_window.cpp).
+    void ConnectJobStates();
+    void WatchJob(const std::string& scriptPath, const std::string& jobId);
+    void ShowJobProgress();
+    void ForgetJobStates();
+#endif
 
     FileListView* lvMp3_ = nullptr;
     QPushButton* cmdAdd_ = nullptr;
@@ -140,6 +149,9 @@ private:
     QList<QObject*> declaredControls_;  // the store's walk
     bool unloaded_ = false;
     ScriptStarter* starter_ = nullptr;  // null: the platform's
+#ifndef _WIN32
+    JobWatcher* jobWatcher_ = nullptr;
+#endif
 };
 
 }  // namespace cadenzor

@@ -1,0 +1,70 @@
+// The states of the job this window started: after Go, the window follows
+// the job's journal and shows each listed item's state and the progress in
+// its title. The states stay after the job ends, until the list changes or
+// Go is pressed again; they never change what Go builds.
+
+#include <QDateTime>
+
+#include "journal/journal.h"
+#include "mainwindow/file_list_view.h"
+#include "mainwindow/job_item_states.h"
+#include "mainwindow/job_watcher.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/main_window_design.h"
+#include "platform/platform.h"
+#include "platform/qt/ansi_text.h"
+
+namespace cadenzor {
+
+namespace {
+
+QString Utf8(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+// The reason above the command line that failed, each when the
+// interpreter gave one (a failed check of the output names no command).
+QString FailureText(const ItemStatus& status) {
+    const std::string separator = status.reason.empty() || status.failingLine.empty() ? "" : "\n";
+    return Utf8(status.reason + separator + status.failingLine);
+}
+
+}  // namespace
+
+void frmMain::ConnectJobStates() {
+    jobWatcher_ = new JobWatcher(this);
+    connect(jobWatcher_, &JobWatcher::Changed, this, &frmMain::ShowJobProgress);
+    // Rows of a changed list no longer match the job's items.
+    QAbstractItemModel* model = lvMp3_->model();
+    connect(model, &QAbstractItemModel::rowsInserted, this, &frmMain::ForgetJobStates);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &frmMain::ForgetJobStates);
+    connect(model, &QAbstractItemModel::modelReset, this, &frmMain::ForgetJobStates);
+}
+
+void frmMain::WatchJob(const std::string& scriptPath, const std::string& jobId) {
+    Platform& platform = CurrentPlatform();
+    jobWatcher_->Watch(platform.ToNativePath(journal::JournalPathFor(scriptPath)),
+                       platform.ToNativePath(journal::LockPathFor(scriptPath)), jobId);
+}
+
+void frmMain::ShowJobProgress() {
+    const std::optional<journal::Journal>& journal = jobWatcher_->Current();
+    if (!journal) return;
+    const JobProgress progress = ProgressOf(*journal, std::size_t(lvMp3_->topLevelItemCount()),
+                                            jobWatcher_->InterpreterGone(), QDateTime::currentMSecsSinceEpoch());
+    for (std::size_t row = 0; row < progress.rows.size(); ++row) {
+        const ItemStatus& status = progress.rows[row];
+        const bool failed = status.state == ItemState::Failed;
+        lvMp3_->ShowJobState(int(row), Utf8(ItemStateName(status.state)), failed,
+                             failed ? FailureText(status) : QString());
+    }
+    const std::string caption(kMainWindowCaption);
+    setWindowTitle(progress.over ? Utf8(caption) : Utf8(ProgressTitle(caption, progress)));
+}
+
+void frmMain::ForgetJobStates() {
+    if (!jobWatcher_) return;
+    jobWatcher_->Stop();
+    lvMp3_->ClearJobStates();
+    setWindowTitle(Utf8(std::string(kMainWindowCaption)));
+}
+
+}  // namespace cadenzor
