@@ -17,7 +17,7 @@ struct FilterPair {
 
 // clang-format off
 constexpr FilterPair kAddFilesFilter[] = {
-    {"All supported file types", "*.wav;*.m4a;*.mp3;*.mp2;*.spx;*.ogg;*.mpc;*.mp+;*.aac;*.mp4;*.ape;*.ofs;*.ofr;*.pac;*.shn;*.tta;*.wv;*.flac;*.la"},
+    {"All supported file types", "*.wav;*.m4a;*.mp3;*.mp2;*.spx;*.ogg;*.opus;*.mpc;*.mp+;*.aac;*.mp4;*.ape;*.ofs;*.ofr;*.pac;*.shn;*.tta;*.wv;*.flac;*.la"},
     {"WAVE files (*.wav)", "*.wav"},
     {"AAC files (*.aac)", "*.aac"},
     {"MP4 files (*.mp4, *.m4a)", "*.mp4;*.m4a"},
@@ -25,6 +25,7 @@ constexpr FilterPair kAddFilesFilter[] = {
     {"MP2 files (*.mp2)", "*.mp2"},
     {"MusePack files (*.mpc, *.mp+)", "*.mpc;*.mp+"},
     {"Ogg Vorbis files (*.ogg)", "*.ogg"},
+    {"Opus files (*.opus)", "*.opus"},
     {"Speex files (*.spx)", "*.spx"},
     {"FLAC files (*.flac)", "*.flac"},
     {"LA files (*.la)", "*.la"},
@@ -39,8 +40,8 @@ constexpr FilterPair kAddFilesFilter[] = {
 };
 
 constexpr std::string_view kDropPatterns[] = {
-    "*.mp4", "*.m4a", "*.mp3", "*.mp2", "*.spx", "*.wav", "*.ogg", "*.mpc", "*.mp+", "*.aac",
-    "*.ape", "*.ofs", "*.ofr", "*.pac", "*.shn", "*.tta", "*.wv", "*.flac", "*.la",
+    "*.mp4", "*.m4a", "*.mp3", "*.mp2", "*.spx", "*.wav", "*.ogg", "*.opus", "*.mpc", "*.mp+",
+    "*.aac", "*.ape", "*.ofs", "*.ofr", "*.pac", "*.shn", "*.tta", "*.wv", "*.flac", "*.la",
 };
 // clang-format on
 

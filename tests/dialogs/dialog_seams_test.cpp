@@ -126,7 +126,7 @@ std::set<std::string> Listed(const std::vector<std::string>& filter, int index, 
 // since POSIX programs carry no ".exe".
 TEST_F(DialogSeamsTest, OpenDialogFiltersListWhatWindowsWouldOffer) {
     app.MakeFolder("pick/sub");
-    for (const char* name : {"song", "lame", "a.wav", "notes.txt", "prog.exe"})
+    for (const char* name : {"song", "lame", "a.wav", "a.opus", "notes.txt", "prog.exe"})
         app.Write(std::string("pick/") + name, "");
     std::filesystem::permissions(app.Posix("pick/lame"), std::filesystem::perms::owner_all);
 
@@ -134,18 +134,20 @@ TEST_F(DialogSeamsTest, OpenDialogFiltersListWhatWindowsWouldOffer) {
     locations.findChild<QPushButton*>(QStringLiteral("cmdlame"))->click();  // answered: cancelled
     const std::vector<std::string> programFilter = DialogSeams::LastOpenFilter();
     const std::vector<std::string> addFilesFilter = SplitDialogFilter(AddFilesFilter());
-    const std::set<std::string> every = {"song", "lame", "a.wav", "notes.txt", "prog.exe", "sub"};
+    const std::set<std::string> every = {"song", "lame", "a.wav", "a.opus", "notes.txt", "prog.exe", "sub"};
     struct Case {
         const std::vector<std::string>& filter;
         int index;
         std::set<std::string> listed;
     };
     const Case cases[] = {
-        {addFilesFilter, 18, every},            // All files (*.*)
-        {addFilesFilter, 1, {"a.wav", "sub"}},  // WAVE files (*.wav)
-        {programFilter, 0, {"sub"}},            // lame.exe
-        {programFilter, 1, {"lame", "sub"}},    // Executable files (*.exe)
-        {programFilter, 2, every},              // All files (*.*)
+        {addFilesFilter, 0, {"a.wav", "a.opus", "sub"}},  // All supported file types
+        {addFilesFilter, 1, {"a.wav", "sub"}},            // WAVE files (*.wav)
+        {addFilesFilter, 8, {"a.opus", "sub"}},           // Opus files (*.opus)
+        {addFilesFilter, 19, every},                      // All files (*.*)
+        {programFilter, 0, {"sub"}},                      // lame.exe
+        {programFilter, 1, {"lame", "sub"}},              // Executable files (*.exe)
+        {programFilter, 2, every},                        // All files (*.*)
     };
     for (const Case& c : cases)
         EXPECT_EQ(Listed(c.filter, c.index, app.Posix("pick"), c.listed), c.listed) << c.filter[2 * c.index];

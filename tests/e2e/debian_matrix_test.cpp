@@ -52,6 +52,8 @@ const Format kFormats[] = {
     {"opus", {"opusenc", "--quiet", "{in}", "{out}"},     {"opusdec", "--quiet", "{in}", "{out}"}},
     // Debian has no ttaenc: ffmpeg writes the sources, and stands in for its decoder.
     {"tta",  {"ffmpeg", "-nostdin", "-v", "error", "-i", "{in}", "{out}"}, {"ffmpeg", "-nostdin", "-v", "error", "-i", "{in}", "{out}"}},
+    // MP4 sources for the gain tools: Debian's ffmpeg writes and reads AAC in MP4.
+    {"m4a",  {"ffmpeg", "-nostdin", "-v", "error", "-i", "{in}", "-c:a", "aac", "{out}"}, {"ffmpeg", "-nostdin", "-v", "error", "-i", "{in}", "{out}"}},
 };
 
 // A codec with options that keep its program quiet, and the extension of
@@ -93,11 +95,29 @@ const RefusedCell kRefused[] = {
     {"tta", "",                true},   // the TTA codec has no pipe
 };
 
+// A file kind a gain tool works on, and the gain field read back from it
+// after the job (none where the format's tag reader does not show it).
+struct GainFile {
+    std::string ext;
+    std::string gainField;
+};
+// A gain tool, with the program whose absence skips its cells (none: the
+// programs every cell needs).
 struct GainTool {
     std::string codec;
-    std::string ext;
+    std::string options;
+    std::string program;
+    std::vector<GainFile> files;
 };
-const GainTool kGainTools[] = {{"MP3Gain", "mp3"}, {"ReplayGain (for MPC)", "mpc"}, {"VorbisGain", "ogg"}};
+const GainTool kGainTools[] = {
+    {"MP3Gain",              "", "", {{"mp3", ""}}},
+    {"ReplayGain (for MPC)", "", "", {{"mpc", ""}}},
+    {"VorbisGain",           "", "", {{"ogg", ""}}},
+    // loudgain writes R128 gains on Opus, ReplayGain 2.0 tags elsewhere.
+    {"Loudness gain (ReplayGain 2.0)", "-a -k -s e -I 3", "loudgain",
+     {{"mp3", "replaygain_track_gain"}, {"flac", "replaygain_track_gain"}, {"ogg", "replaygain_track_gain"},
+      {"opus", "r128_track_gain"}, {"m4a", "replaygain_track_gain"}}},
+};
 // clang-format on
 
 const std::vector<std::string> kPrograms = {"lame",   "twolame",  "madplay", "oggenc",  "oggdec",   "speexenc",
@@ -125,8 +145,10 @@ struct Cell {
     bool refused = false;
     std::vector<std::string> outputs;  // below the test's root: "out/a.mp3"
     std::vector<std::string> tags;     // what every tag kind of every output holds
+    std::string gainField;             // a field some tag kind of every output holds, whatever its value
     bool changesSources = false;       // gain tools and the Tag codec work on the sources
     std::map<std::string, std::string, std::less<>> programPaths;  // typed in Locations
+    std::string program;  // a program beyond those every cell needs: skipped without it
 };
 
 void PrintTo(const Cell& cell, std::ostream* out) { *out << cell.name; }
@@ -220,13 +242,20 @@ void AddTypedPathCells(std::vector<Cell>& cells) {
 
 void AddGainCells(std::vector<Cell>& cells) {
     for (const GainTool& g : kGainTools) {
-        for (bool folder : {false, true}) {
-            Cell cell = NewCell("Gain_" + g.codec + (folder ? "_input_folder" : "_list"), g.codec, "");
-            cell.sources = {{"a." + g.ext, "a." + g.ext}, {"a." + g.ext, "b c." + g.ext}};
-            cell.inputFolder = folder;
-            cell.outputs = {"music/a." + g.ext, "music/b c." + g.ext};
-            cell.changesSources = true;
-            cells.push_back(cell);
+        for (const auto& [ext, gainField] : g.files) {
+            // A tool of one file kind keeps the cell names it had before.
+            const std::string kind = g.files.size() > 1 ? "_" + ext : "";
+            for (bool folder : {false, true}) {
+                Cell cell = NewCell("Gain_" + g.codec + kind + (folder ? "_input_folder" : "_list"), g.codec,
+                                    g.options);
+                cell.sources = {{"a." + ext, "a." + ext}, {"a." + ext, "b c." + ext}};
+                cell.inputFolder = folder;
+                cell.outputs = {"music/a." + ext, "music/b c." + ext};
+                cell.changesSources = true;
+                cell.gainField = gainField;
+                cell.program = g.program;
+                cells.push_back(cell);
+            }
         }
     }
 }
@@ -353,6 +382,8 @@ public:
 protected:
     void SetUp() override {
         if (!ready_) GTEST_SKIP() << "Debian's back-end programs are not all installed";
+        if (!GetParam().program.empty() && !Installed(GetParam().program))
+            GTEST_SKIP() << GetParam().program << " is not installed";
         root_ = made_ / TestName(GetParam().name);
         for (const char* folder : {"app", "music", "out", "tmp"}) fs::create_directories(root_ / folder);
     }
@@ -403,17 +434,31 @@ protected:
         EXPECT_LT(seconds, 0.65) << output;
     }
 
-    void ExpectTags(const fs::path& output, const std::vector<std::string>& expected) {
+    // The tag kinds of a file, one line each, as read_tags.py prints them.
+    std::vector<std::string> TagLines(const fs::path& output) {
         const fs::path listing = root_ / "tags.txt";
-        ASSERT_EQ(RunProgram({"/usr/bin/python3", CADENZOR_READ_TAGS, output.string()}, listing), 0);
-        std::istringstream lines(ReadFile(listing));
-        int kinds = 0;
-        for (std::string line; std::getline(lines, line); ++kinds) {
-            for (const std::string& field : expected) {
-                EXPECT_NE((line + " ").find(" " + field + " "), std::string::npos) << output << ": " << line;
-            }
+        fs::remove(listing);
+        EXPECT_EQ(RunProgram({"/usr/bin/python3", CADENZOR_READ_TAGS, output.string()}, listing), 0);
+        std::istringstream text(ReadFile(listing));
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(text, line);) lines.push_back(line + " ");
+        return lines;
+    }
+
+    void ExpectTags(const fs::path& output, const std::vector<std::string>& expected) {
+        const std::vector<std::string> lines = TagLines(output);
+        for (const std::string& line : lines) {
+            for (const std::string& field : expected)
+                EXPECT_NE(line.find(" " + field + " "), std::string::npos) << output << ": " << line;
         }
-        EXPECT_GT(kinds, 0) << output << " has no tags";
+        EXPECT_FALSE(lines.empty()) << output << " has no tags";
+    }
+
+    void ExpectGainField(const fs::path& output, const std::string& field) {
+        const std::vector<std::string> lines = TagLines(output);
+        EXPECT_TRUE(std::ranges::any_of(lines, [&](const std::string& line) {
+            return line.find(" " + field + "=") != std::string::npos;
+        })) << output << " has no " << field << ":\n" << ReadFile(root_ / "tags.txt");
     }
 
     static inline fs::path made_;
@@ -446,6 +491,7 @@ TEST_P(DebianMatrix, RunsWithDebiansProgramsOrIsRefused) {
         ASSERT_TRUE(fs::exists(root_ / output)) << output << "\n" << ReadFile(root_ / "go.log");
         ExpectHalfASecond(root_ / output);
         if (!cell.tags.empty()) ExpectTags(root_ / output, cell.tags);
+        if (!cell.gainField.empty()) ExpectGainField(root_ / output, cell.gainField);
     }
     if (cell.changesSources) {
         EXPECT_NE(ReadFile(root_ / cell.outputs.front()), before) << "the tool left the file as it was";

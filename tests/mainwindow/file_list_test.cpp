@@ -55,7 +55,7 @@ TEST_F(FileListTest, DialogAddsEveryChosenFileWithItsFolder) {
     EXPECT_EQ(Listed(), (Items{{folder, "b.wav"}, {folder, "a.mp3"}, {folder, "b.wav"}}));
     EXPECT_EQ(window->FileList()->topLevelItem(0)->text(0), QStringLiteral("b.wav"));
     EXPECT_EQ(DialogSeams::LastOpenFilter().front(), "All supported file types");
-    EXPECT_EQ(DialogSeams::LastOpenFilter().size(), 38u);
+    EXPECT_EQ(DialogSeams::LastOpenFilter().size(), 40u);
     EXPECT_EQ(DialogSeams::LastOpenFilter().back(), "*.*");
 }
 
@@ -80,13 +80,15 @@ TEST_F(FileListTest, DroppedFolderAddsMatchesByPatternOrderAndSkipsSubFolders) {
     app.MakeFolder("drop/c.mp3");
     app.Write("drop/b.wav", "");
     app.Write("drop/a.mp3", "");
+    app.Write("drop/d.opus", "");
     app.Write("drop/notes.txt", "");
     app.Write("drop/recycled", "");
     app.Write("loose.txt", "");
     Start();
     Drop({Q(app.Posix("drop")), Q(app.Posix("loose.txt"))});
     const std::string folder = app.Windows("drop") + "\\";
-    EXPECT_EQ(Listed(), (Items{{folder, "a.mp3"}, {folder, "b.wav"}, {app.Windows() + "\\", "loose.txt"}}));
+    EXPECT_EQ(Listed(), (Items{{folder, "a.mp3"}, {folder, "b.wav"}, {folder, "d.opus"},
+                               {app.Windows() + "\\", "loose.txt"}}));
     for (const auto& [tag, name] : Listed()) EXPECT_EQ(tag.back(), '\\');
     EXPECT_EQ(folder.rfind("Z:\\", 0), 0u);
 }
@@ -171,11 +173,10 @@ TEST_F(FileListTest, ScatteredSelectionIsRemovedAsOneByOne) {
     }
 }
 
-TEST_F(FileListTest, DropPatternsAreTheNineteenKnownExtensions) {
-    EXPECT_EQ(
-        DropPatterns(),
-        "*.mp4;*.m4a;*.mp3;*.mp2;*.spx;*.wav;*.ogg;*.mpc;*.mp+;*.aac;*.ape;*.ofs;*.ofr;*.pac;*.shn;*.tta;"
-        "*.wv;*.flac;*.la");
+TEST_F(FileListTest, DropPatternsAreTheTwentyKnownExtensions) {
+    EXPECT_EQ(DropPatterns(),
+              "*.mp4;*.m4a;*.mp3;*.mp2;*.spx;*.wav;*.ogg;*.opus;*.mpc;*.mp+;*.aac;*.ape;*.ofs;*.ofr;*.pac;*.shn;"
+              "*.tta;*.wv;*.flac;*.la");
 }
 
 TEST_F(FileListTest, RemoveTakesTheSelectionAndSelectsTheCurrentItem) {

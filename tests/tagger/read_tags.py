@@ -12,8 +12,12 @@ import mutagen.mp4
 import mutagen.oggopus
 import mutagen.oggspeex
 
+# Gain tools' fields: ReplayGain in Vorbis comments, ID3 TXXX frames and MP4
+# freeform atoms alike, R128 gains in Opus comments.
+GAIN = {"REPLAYGAIN_TRACK_GAIN": "replaygain_track_gain", "R128_TRACK_GAIN": "r128_track_gain"}
 XIPH = {"TITLE": "title", "ARTIST": "artist", "ALBUM": "album", "DATE": "year",
-        "TRACKNUMBER": "track", "GENRE": "genre", "COMMENT": "comment"}
+        "TRACKNUMBER": "track", "GENRE": "genre", "COMMENT": "comment", **GAIN}
+MP4_FREEFORM = "----:com.apple.iTunes:"
 APE = {"TITLE": "title", "ARTIST": "artist", "ALBUM": "album", "YEAR": "year",
        "TRACK": "track", "GENRE": "genre", "COMMENT": "comment"}
 ID3 = {"TIT2": "title", "TPE1": "artist", "TALB": "album", "TYER": "year",
@@ -70,6 +74,7 @@ def describe(path):
         try:
             tags = mutagen.id3.ID3(path, translate=False)
             fields = {ID3[f.FrameID]: str(f) for f in tags.values() if f.FrameID in ID3}
+            fields.update({GAIN[f.desc.upper()]: str(f) for f in tags.getall("TXXX") if f.desc.upper() in GAIN})
             lines.append(line("ID3v2.%d" % tags.version[1], fields))
         except mutagen.id3.ID3NoHeaderError:
             pass
@@ -83,6 +88,8 @@ def describe(path):
             if key in MP4:
                 value = values[0]
                 fields[MP4[key]] = str(value[0] if isinstance(value, tuple) else value)
+            elif key.startswith(MP4_FREEFORM) and key[len(MP4_FREEFORM):].upper() in GAIN:
+                fields[GAIN[key[len(MP4_FREEFORM):].upper()]] = bytes(values[0]).decode()
         lines.append(line("MP4", fields))
     else:
         # MusePack, WavPack, Monkey's Audio, and what --nocheck tags.
