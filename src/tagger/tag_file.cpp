@@ -88,7 +88,6 @@ const Format kFormats[] = {
     {"ogg", Open<TagLib::Ogg::Vorbis::File>, OwnTag, Save},
     {"opus", Open<TagLib::Ogg::Opus::File>, OwnTag, Save},
     {"spx", Open<TagLib::Ogg::Speex::File>, OwnTag, Save},
-    {"opus", Open<TagLib::Ogg::Opus::File>, OwnTag, Save},
     {"flac", OpenWithFrames<TagLib::FLAC::File>, FlacTags, Save},
     {"mpc", Open<TagLib::MPC::File>, ApeTags<TagLib::MPC::File>, Save},
     {"mp+", Open<TagLib::MPC::File>, ApeTags<TagLib::MPC::File>, Save},
