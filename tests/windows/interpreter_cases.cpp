@@ -50,6 +50,12 @@ JobRecord BaseRecord(const std::string& codec, std::vector<std::string> sources)
     return record;
 }
 
+// The extension of a gain tool's first pattern ("*.mp3 *.flac" -> "mp3").
+std::string FirstGainExtension(const ToolEntry& tool) {
+    const std::string_view pattern = tool.gainPattern.substr(2);
+    return std::string(pattern.substr(0, pattern.find(' ')));
+}
+
 // Sources that a codec of this role accepts.
 std::vector<std::string> SourcesFor(const ToolEntry& tool) {
     switch (tool.role) {
@@ -58,7 +64,7 @@ std::vector<std::string> SourcesFor(const ToolEntry& tool) {
         case ToolRole::TwoWay:
             return {"a b.wav", "c." + std::string(tool.decodes[0])};
         case ToolRole::GainTool:
-            return {"a b." + std::string(tool.gainPattern.substr(2)), "c." + std::string(tool.gainPattern.substr(2))};
+            return {"a b." + FirstGainExtension(tool), "c." + FirstGainExtension(tool)};
         case ToolRole::Tagger:
             return {"a b.mp3", "c.ogg"};
         default:
