@@ -170,9 +170,12 @@ private:
     }
 
     // With "Delete source files" ticked each program's errorlevel must be
-    // checked before the next program runs (a pipe runs two at once).
+    // checked before the next program runs (a pipe runs two at once). A job
+    // without file blocks (the tagger, the gain tools, one line per folder
+    // for loudgain) deletes nothing.
     void ProgramRan() {
-        if (record_.deleteSources && unchecked_) Fail("a program whose errorlevel goes unchecked", record_, script_);
+        if (record_.deleteSources && !files_.empty() && unchecked_)
+            Fail("a program whose errorlevel goes unchecked", record_, script_);
         unchecked_ = true;
         checked_ = false;
     }
