@@ -14,3 +14,4 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$top/build/app/src/mainwindow/cadenzor-screenshot" "$work/"
 QT_QPA_PLATFORM=offscreen "$work/cadenzor-screenshot" "$out"
+"$top/scripts/screenshot-job.sh" "$out"
