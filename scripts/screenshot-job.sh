@@ -11,9 +11,11 @@ build=${CADENZOR_BUILD:-$top/build/app}
 cmake --build "$build" --target cadenzor-screenshot cadenzor-cmd cadenzor-tag
 work=$(mktemp -d)
 cleanup() {
+    # The console and its job first, then the window manager and the display.
+    pkill -f "$work/" 2>/dev/null || true
+    sleep 0.5
     [[ -n ${wm:-} ]] && kill "$wm" 2>/dev/null
     [[ -n ${display:-} ]] && kill "$display" 2>/dev/null
-    pkill -f "$work/" 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT
