@@ -257,6 +257,9 @@ private:
         std::vector<int> notMine{report[0]};
         if (output[0] >= 0) notMine.push_back(output[0]);
         for (const Running& other : running_) notMine.insert(notMine.end(), {other.output, other.report});
+        // The job's lock stays with this process alone: a block that went on
+        // holding it would keep a killed interpreter's job looking alive.
+        if (job_ != nullptr && job_->LockHandle() >= 0) notMine.push_back(job_->LockHandle());
         std::vector<std::string> lines =
             LinesBetween(lines_, parts_.BlockStart(block), parts_.blockEnds[block]);
         const int reportEnd = report[1];
