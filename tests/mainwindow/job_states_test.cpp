@@ -63,6 +63,29 @@ TEST_F(JobStatesTest, EachItemShowsHowItsBlockFared) {
     EXPECT_EQ(failed->toolTip(0), Q(app.Posix("cut.wav")));
 }
 
+// A program the console cannot start fails its item, and the tooltip
+// names the program and why above the line that named it.
+TEST_F(JobStatesTest, AProgramThatCannotBeStartedIsTheFailuresReason) {
+    app.Write("a.wav", SilentWav());
+    app.MakeFolder("no-programs");
+    Start();
+    SelectCodec("LAME");
+    Find<QCheckBox>("chkTag")->setChecked(false);
+    DialogSeams::QueueOpenAnswer({app.Posix("a.wav")});
+    Find<QPushButton>("cmdAdd")->click();
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", app.Posix("no-programs").c_str(), 1);
+    Find<QPushButton>("cmdGo")->click();
+    setenv("PATH", oldPath.c_str(), 1);
+    ASSERT_EQ(running.started.size(), 1u);
+
+    FileListView* list = window->FileList();
+    EXPECT_EQ(StateOf(list, 0), QStringLiteral("failed"));
+    const QString tooltip = list->topLevelItem(0)->toolTip(0);
+    EXPECT_TRUE(tooltip.startsWith(QStringLiteral("lame.exe could not be started: it was not found\n\"lame.exe\" ")))
+        << tooltip.toStdString();
+}
+
 // Pumps the window's events until the condition holds; false after a
 // minute, a time no healthy run comes near.
 bool AwaitWindow(const std::function<bool()>& condition) {
