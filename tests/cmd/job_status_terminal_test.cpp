@@ -215,6 +215,37 @@ TEST_P(JobStatusOnATerminal, ShowsTheRunningTheDoneAndTheTimeLeftAboveAnUnchange
 
 INSTANTIATE_TEST_SUITE_P(FilesAtATime, JobStatusOnATerminal, testing::Values(1, 2));
 
+// With one file at a time a program's own progress line, redrawn with
+// carriage returns on its standard error, reaches the terminal while the
+// program runs, with the status below it; the log reads as without a
+// terminal.
+TEST_F(JobStatusTest, OneFileAtATimeShowsAProgramsOwnProgressLive) {
+    Write("progress.sh",
+          "printf 'frame 1 of 2\\r' >&2\n"
+          "i=0; while [ ! -e released ] && [ $i -lt 6000 ]; do i=$((i+1)); sleep 0.01; done\n"
+          "printf 'frame 2 of 2\\n' >&2\n");
+    Write("go.bat", "@echo off\r\ntitle LAME\r\nZ:\r\ncd \"" + WindowsFolder() + "\"\r\nsh progress.sh \"a.wav\"\r\n" +
+                        kSeparator + "\r\necho second\r\n" + kSeparator + "\r\n\r\n");
+    TerminalRun run(Arguments(1), 24, 80);
+    ASSERT_TRUE(run.Started());
+    ASSERT_TRUE(run.ReadUntil([](const std::string& text) { return text.find("frame 1 of 2\r") != std::string::npos; }))
+        << run.Shown();
+    const std::size_t progressAt = run.Shown().find("frame 1 of 2\r");
+    // The status is drawn again below the program's line while it runs.
+    ASSERT_TRUE(run.ReadUntil([&](const std::string&) {
+        for (const std::string& draw : Draws(run.Shown().substr(progressAt)))
+            if (Holds(draw, {"1" + kDot + "a.wav" + kDot, "0 of 2 done" + kDot + "1 running"})) return true;
+        return false;
+    })) << run.Shown();
+    EXPECT_EQ(run.Shown().find("frame 2 of 2"), std::string::npos) << "the program had not ended";
+
+    Write("released", "");
+    EXPECT_EQ(run.Finish(), 0);
+    const Finished plain = Start(Arguments(1));
+    EXPECT_EQ(plain.output, "frame 1 of 2\rframe 2 of 2\n" + kRule + "\nsecond\n" + kRule + "\nLAME: 2 of 2 done\n");
+    EXPECT_EQ(LogText(run.Shown()), plain.output);
+}
+
 // Ctrl+C gives the terminal back whole before the job names what it did
 // not finish.
 TEST_F(JobStatusTest, AnInterruptRestoresTheTerminal) {
