@@ -273,6 +273,8 @@ private:
             setpgid(0, 0);
             Interrupts::DefaultInChild();
             StatusTerminal::DefaultInChild();
+            // It writes to the console as the foreground would.
+            WriteToTerminalFromBackground();
             return RunBlock(interpreter_, std::move(lines), arguments_, childIo, reportEnd, guard_, block);
         });
         if (running.pid > 0) setpgid(running.pid, running.pid);
