@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <optional>
@@ -392,9 +392,11 @@ std::optional<std::string> Interpreter::Locate(const std::vector<std::string>& a
         state_.errorLevel = kNotRecognised;
         // A path to a file that is there but may not be run says so; any
         // other name was not found.
-        const std::string path = name.find_first_of("\\/:") == std::string::npos ? std::string() : PathForCommand(name);
+        const std::string path =
+            name.find_first_of("\\/:") == std::string::npos ? std::string() : PathForCommand(name);
         struct stat facts {};
-        const bool there = !path.empty() && stat(InFolder(state_.folder, path).c_str(), &facts) == 0 && S_ISREG(facts.st_mode);
+        const bool there = !path.empty() && stat(InFolder(state_.folder, path).c_str(), &facts) == 0 &&
+                           S_ISREG(facts.st_mode);
         StartFailed(name, there ? "it is not executable" : "it was not found");
     } else {
         lookups_.Remember(name, searchPath, *program);

@@ -54,7 +54,8 @@ public:
         int levelBefore = 0;
         int levelAfter = 0;
         bool startFailed = false;  // a program it names could not be found or started
-        std::string_view startFailure;  // then which program, and why: "lame could not be started: it was not found"
+        // Then which program, and why: "lame could not be started: it was not found".
+        std::string_view startFailure;
     };
     void WatchLines(std::function<void(const LineDone&)> watch) { watch_ = std::move(watch); }
 

@@ -231,12 +231,14 @@ TEST_F(JobStatusTest, OneFileAtATimeShowsAProgramsOwnProgressLive) {
           "printf 'frame 1 of 2\\r' >&2\n"
           "i=0; while [ ! -e released ] && [ $i -lt 6000 ]; do i=$((i+1)); sleep 0.01; done\n"
           "printf 'frame 2 of 2\\n' >&2\n");
-    Write("go.bat", "@echo off\r\ntitle LAME\r\nZ:\r\ncd \"" + WindowsFolder() + "\"\r\nsh progress.sh \"a.wav\"\r\n" +
-                        kSeparator + "\r\necho second\r\n" + kSeparator + "\r\n\r\n");
+    Write("go.bat", "@echo off\r\ntitle LAME\r\nZ:\r\ncd \"" + WindowsFolder() +
+                        "\"\r\nsh progress.sh \"a.wav\"\r\n" + kSeparator + "\r\necho second\r\n" +
+                        kSeparator + "\r\n\r\n");
     TerminalRun run(Arguments(1), 24, 80);
     ASSERT_TRUE(run.Started());
-    ASSERT_TRUE(run.ReadUntil([](const std::string& text) { return text.find("frame 1 of 2\r") != std::string::npos; }))
-        << run.Shown();
+    ASSERT_TRUE(run.ReadUntil([](const std::string& text) {
+        return text.find("frame 1 of 2\r") != std::string::npos;
+    })) << run.Shown();
     const std::size_t progressAt = run.Shown().find("frame 1 of 2\r");
     // The status is drawn again below the program's line while it runs.
     ASSERT_TRUE(run.ReadUntil([&](const std::string&) {
@@ -249,7 +251,8 @@ TEST_F(JobStatusTest, OneFileAtATimeShowsAProgramsOwnProgressLive) {
     Write("released", "");
     EXPECT_EQ(run.Finish(), 0);
     const Finished plain = Start(Arguments(1));
-    EXPECT_EQ(plain.output, "frame 1 of 2\rframe 2 of 2\n" + kRule + "\nsecond\n" + kRule + "\nLAME: 2 of 2 done\n");
+    EXPECT_EQ(plain.output,
+              "frame 1 of 2\rframe 2 of 2\n" + kRule + "\nsecond\n" + kRule + "\nLAME: 2 of 2 done\n");
     EXPECT_EQ(LogText(run.Shown()), plain.output);
 }
 
@@ -259,10 +262,11 @@ TEST_F(JobStatusTest, OneFileAtATimeShowsAProgramsOwnProgressLive) {
 // leaves the console blank.
 TEST_F(JobStatusTest, ATerminalThatStopsBackgroundWritersStillShowsTheBlocks) {
     if (access("/usr/bin/setsid", X_OK) != 0) GTEST_SKIP() << "setsid (util-linux) is not installed";
-    Write("go.bat", "@echo off\r\ntitle LAME\r\nZ:\r\ncd \"" + WindowsFolder() + "\"\r\nsh -c \"echo first\"\r\n" +
-                        kSeparator + "\r\nsh -c \"echo second >&2\"\r\n" + kSeparator + "\r\n\r\n");
+    Write("go.bat", "@echo off\r\ntitle LAME\r\nZ:\r\ncd \"" + WindowsFolder() +
+                        "\"\r\nsh -c \"echo first\"\r\n" + kSeparator + "\r\nsh -c \"echo second >&2\"\r\n" +
+                        kSeparator + "\r\n\r\n");
     const auto stopBackgroundWriters = [](int terminal) {
-        termios settings {};
+        termios settings{};
         if (tcgetattr(terminal, &settings) != 0) return false;
         settings.c_lflag |= TOSTOP;
         return tcsetattr(terminal, TCSANOW, &settings) == 0;
@@ -274,8 +278,9 @@ TEST_F(JobStatusTest, ATerminalThatStopsBackgroundWritersStillShowsTheBlocks) {
                     {"/usr/bin/setsid", "--ctty", "sh", "-c", "exec \"$0\" \"$@\" < /dev/null"},
                     stopBackgroundWriters);
     ASSERT_TRUE(run.Started());
-    EXPECT_TRUE(run.ReadUntil([](const std::string& text) { return text.find("LAME: 2 of 2 done") != std::string::npos; }))
-        << run.Shown();
+    EXPECT_TRUE(run.ReadUntil([](const std::string& text) {
+        return text.find("LAME: 2 of 2 done") != std::string::npos;
+    })) << run.Shown();
     EXPECT_EQ(run.Finish(), 0);
     EXPECT_EQ(LogText(run.Shown()), "first\n" + kRule + "\nsecond\n" + kRule + "\nLAME: 2 of 2 done\n");
 }

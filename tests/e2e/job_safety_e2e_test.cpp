@@ -327,10 +327,10 @@ TEST_P(StartFailureTest, IsTheFailedBlocksReasonInTheJournal) {
 INSTANTIATE_TEST_SUITE_P(
     Programs, StartFailureTest,
     testing::Values(StartFailureCase{"missing", nullptr, fs::perms::none, "it was not found"},
-                    StartFailureCase{"not_executable", "#!/bin/sh\n", fs::perms::owner_read | fs::perms::owner_write,
-                                     "it is not executable"},
-                    StartFailureCase{"not_a_program", "neither a script nor a program\n", fs::perms::owner_all,
-                                     "exec format error"}),
+                    StartFailureCase{"not_executable", "#!/bin/sh\n",
+                                     fs::perms::owner_read | fs::perms::owner_write, "it is not executable"},
+                    StartFailureCase{"not_a_program", "neither a script nor a program\n",
+                                     fs::perms::owner_all, "exec format error"}),
     [](const testing::TestParamInfo<StartFailureCase>& info) { return std::string(info.param.name); });
 
 // A real interrupt to a real interpreter while a block writes its output.

@@ -82,7 +82,8 @@ TEST_F(JobStatesTest, AProgramThatCannotBeStartedIsTheFailuresReason) {
     FileListView* list = window->FileList();
     EXPECT_EQ(StateOf(list, 0), QStringLiteral("failed"));
     const QString tooltip = list->topLevelItem(0)->toolTip(0);
-    EXPECT_TRUE(tooltip.startsWith(QStringLiteral("lame.exe could not be started: it was not found\n\"lame.exe\" ")))
+    EXPECT_TRUE(
+        tooltip.startsWith(QStringLiteral("lame.exe could not be started: it was not found\n\"lame.exe\" ")))
         << tooltip.toStdString();
 }
 
@@ -111,9 +112,12 @@ protected:
         const char* path = std::getenv("PATH");
         oldPath_ = path ? path : "";
         lame_ = RealLame();
-        app.Write("stand-in/lame", "#!/bin/sh\nfor argument; do case \"$argument\" in *.wav) name=${argument##*/};; esac; "
-                                   "done\necho $$ > '" + Gate("$name.pid") + "'\n: > '" + Gate("$name.started") + "'\nwhile [ ! -e '" + Gate("$name.go") +
-                                   "' ]; do sleep 0.02; done\nexec '" + lame_ + "' \"$@\"\n");
+        app.Write("stand-in/lame", "#!/bin/sh\n"
+                                   "for argument; do case \"$argument\" in *.wav) name=${argument##*/};; esac; done\n"
+                                   "echo $$ > '" + Gate("$name.pid") + "'\n"
+                                   ": > '" + Gate("$name.started") + "'\n"
+                                   "while [ ! -e '" + Gate("$name.go") + "' ]; do sleep 0.02; done\n"
+                                   "exec '" + lame_ + "' \"$@\"\n");
         std::filesystem::permissions(app.Posix("stand-in/lame"), std::filesystem::perms::owner_all);
         setenv("PATH", (app.Posix("stand-in") + ":" + oldPath_).c_str(), 1);
     }
@@ -130,9 +134,7 @@ protected:
         return {};
     }
     // The gate's name in the stand-in's own script ($name stays for it).
-    std::string Gate(const std::string& name) const {
-        return app.Posix("gates") + "'\"/" + name + "\"'";
-    }
+    std::string Gate(const std::string& name) const { return app.Posix("gates") + "'\"/" + name + "\"'"; }
     bool Started(const std::string& source) const {
         return std::filesystem::exists(app.Posix("gates/" + source + ".started"));
     }
@@ -173,15 +175,18 @@ TEST_F(LiveJobTest, EachItemGoesFromWaitingThroughConvertingToHowItFared) {
 
     // One file at a time: the first converts, the second waits.
     ASSERT_TRUE(AwaitWindow([&] { return StateOf(list, 0) == QStringLiteral("converting"); }))
-        << StateOf(list, 0).toStdString() << "\n" << Log();
+        << StateOf(list, 0).toStdString() << "\n"
+        << Log();
     EXPECT_EQ(StateOf(list, 1), QStringLiteral("waiting"));
-    EXPECT_EQ(list->topLevelItem(0)->data(0, Qt::AccessibleTextRole).toString(), QStringLiteral("converting"));
+    EXPECT_EQ(list->topLevelItem(0)->data(0, Qt::AccessibleTextRole).toString(),
+              QStringLiteral("converting"));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Cadenzor") + kDash + QStringLiteral("0 of 2 done"));
 
     // The first is done: the second converts, and the time left is guessed.
     LetGo("whole.wav");
     ASSERT_TRUE(AwaitWindow([&] { return StateOf(list, 1) == QStringLiteral("converting"); }))
-        << StateOf(list, 1).toStdString() << "\n" << Log();
+        << StateOf(list, 1).toStdString() << "\n"
+        << Log();
     EXPECT_EQ(StateOf(list, 0), QStringLiteral("done"));
     const QRegularExpression oneDone(QStringLiteral("^Cadenzor \u2014 1 of 2 done, about \\d+:\\d\\d left$"));
     EXPECT_TRUE(AwaitWindow([&] { return oneDone.match(window->windowTitle()).hasMatch(); }))
@@ -191,11 +196,13 @@ TEST_F(LiveJobTest, EachItemGoesFromWaitingThroughConvertingToHowItFared) {
     // end gives the window its usual title back.
     LetGo("cut.wav");
     ASSERT_TRUE(AwaitWindow([&] { return window->windowTitle() == QStringLiteral("Cadenzor"); }))
-        << window->windowTitle().toStdString() << "\n" << Log();
+        << window->windowTitle().toStdString() << "\n"
+        << Log();
     EXPECT_EQ(StateOf(list, 0), QStringLiteral("done"));
     EXPECT_EQ(StateOf(list, 1), QStringLiteral("failed"));
     EXPECT_TRUE(list->topLevelItem(1)->data(0, FileListView::kJobFailedRole).toBool());
-    EXPECT_TRUE(list->topLevelItem(1)->toolTip(0).endsWith(QStringLiteral("cut.mp3: the output holds 0.2 s of 0.5 s")))
+    EXPECT_TRUE(list->topLevelItem(1)->toolTip(0).endsWith(
+        QStringLiteral("cut.mp3: the output holds 0.2 s of 0.5 s")))
         << list->topLevelItem(1)->toolTip(0).toStdString();
     EXPECT_EQ(background.Wait(), 0x100) << Log();  // exit status 1: a block failed
 }
@@ -207,14 +214,16 @@ TEST_F(LiveJobTest, AKilledConsoleLeavesItsRunningItemNotFinished) {
     FileListView* list = StartTwoFileJob();
     ASSERT_GT(background.pid, 0) << "cadenzor-cmd was not started";
     ASSERT_TRUE(AwaitWindow([&] { return StateOf(list, 0) == QStringLiteral("converting"); }))
-        << StateOf(list, 0).toStdString() << "\n" << Log();
+        << StateOf(list, 0).toStdString() << "\n"
+        << Log();
     ASSERT_TRUE(AwaitWindow([&] { return Started("whole.wav"); }));
     ASSERT_EQ(::kill(background.pid, SIGKILL), 0);
     background.Wait();
     // The program the killed console had started still waits at its gate.
     ASSERT_TRUE(AwaitWindow([&] { return StateOf(list, 0) == QStringLiteral("not finished"); }))
         << StateOf(list, 0).toStdString();
-    EXPECT_EQ(list->topLevelItem(0)->data(0, Qt::AccessibleTextRole).toString(), QStringLiteral("not finished"));
+    EXPECT_EQ(list->topLevelItem(0)->data(0, Qt::AccessibleTextRole).toString(),
+              QStringLiteral("not finished"));
     EXPECT_EQ(StateOf(list, 1), QStringLiteral("waiting"));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Cadenzor"));
     // The orphaned program is not left to outlive the test.
