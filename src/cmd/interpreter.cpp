@@ -1,10 +1,13 @@
 #include "cmd/interpreter.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <optional>
 
 #include "cmd/argument_paths.h"
@@ -128,7 +131,11 @@ Flow Interpreter::RunLines() {
             }
             script_.next = target + 1;
         }
-        if (watch_) watch_({(*lines)[current], levelBefore, state_.errorLevel, startFailures_ != failuresBefore});
+        if (watch_) {
+            const bool startFailed = startFailures_ != failuresBefore;
+            watch_({(*lines)[current], levelBefore, state_.errorLevel, startFailed,
+                    startFailed ? std::string_view(lastStartFailure_) : std::string_view()});
+        }
         if (flow == Flow::End || flow == Flow::Quit) return flow;
     }
     return Flow::End;
@@ -383,7 +390,14 @@ std::optional<std::string> Interpreter::Locate(const std::vector<std::string>& a
     if (!program) {
         WriteText(io.err, NotRecognised(name));
         state_.errorLevel = kNotRecognised;
-        ++startFailures_;
+        // A path to a file that is there but may not be run says so; any
+        // other name was not found.
+        const std::string path =
+            name.find_first_of("\\/:") == std::string::npos ? std::string() : PathForCommand(name);
+        struct stat facts {};
+        const bool there = !path.empty() && stat(InFolder(state_.folder, path).c_str(), &facts) == 0 &&
+                           S_ISREG(facts.st_mode);
+        StartFailed(name, there ? "it is not executable" : "it was not found");
     } else {
         lookups_.Remember(name, searchPath, *program);
     }
@@ -420,13 +434,21 @@ pid_t Interpreter::StartExternal(const std::string& program, const std::vector<s
     if (trace_) WriteText(io.err, TraceLine(arguments));
     const pid_t pid = state_.machine->Start(program, arguments, state_.environment.PosixBlock(), io, state_.folder);
     if (pid < 0) {
-        const bool missing = errno == ENOENT;
+        const int error = errno;
+        const bool missing = error == ENOENT;
         WriteText(io.err, missing ? NotRecognised(argv[0])
                                   : std::string("The system cannot execute the specified program.\n"));
         state_.errorLevel = missing ? kNotRecognised : 1;
-        ++startFailures_;
+        std::string why = missing ? std::string("it was not found") : std::string(std::strerror(error));
+        why[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(why[0])));  // "exec format error"
+        StartFailed(argv[0], why);
     }
     return pid;
+}
+
+void Interpreter::StartFailed(const std::string& name, const std::string& why) {
+    ++startFailures_;
+    lastStartFailure_ = name + " could not be started: " + why;
 }
 
 }  // namespace cadenzor::cmd

@@ -54,6 +54,8 @@ public:
         int levelBefore = 0;
         int levelAfter = 0;
         bool startFailed = false;  // a program it names could not be found or started
+        // Then which program, and why: "lame could not be started: it was not found".
+        std::string_view startFailure;
     };
     void WatchLines(std::function<void(const LineDone&)> watch) { watch_ = std::move(watch); }
 
@@ -95,6 +97,8 @@ private:
     // line; -1 when it could not be started (the message is written and the
     // errorlevel is set).
     pid_t StartExternal(const std::string& program, const std::vector<std::string>& argv, StdHandles io);
+    // Counts a program that could not be started, and says why.
+    void StartFailed(const std::string& name, const std::string& why);
     // The arguments a program gets: the command line's, with Windows paths
     // mapped, wildcards expanded and the Windows-era switches bridged to
     // Debian's program.
@@ -109,6 +113,7 @@ private:
     int nesting_ = 0;
     bool trace_ = false;
     int startFailures_ = 0;
+    std::string lastStartFailure_;  // what the latest start failure says
     std::function<void(const LineDone&)> watch_;
     // Which bridge row a program path has, found once per run.
     std::map<std::string, const posix::DebianProgram*, std::less<>> bridgeRows_;

@@ -51,6 +51,9 @@ public:
     std::string SkippedNote() const;
     // Records the end and lets go of the lock; once.
     void JobEnded();
+    // The descriptor that holds the lock, for a forked block to close; -1
+    // when no lock is held.
+    int LockHandle() const { return claim_ ? claim_->Handle() : -1; }
 
 private:
     JobGuard(std::string journalPath, std::string lockPath, journal::JobPlan plan);

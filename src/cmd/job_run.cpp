@@ -36,6 +36,7 @@ struct BlockResult {
     std::string output;  // what it wrote, when it did not write to the console
     int level = 0;
     bool startFailed = false;
+    std::string startFailure;  // which program could not be started, and why
     std::string reason;      // why the job's rules failed the block, when they did
     std::string failedLine;  // the line to name when it failed
 
@@ -50,14 +51,15 @@ std::string OneLine(std::string text) {
 }
 
 // A block's process tells how it ended through a pipe of its own: the
-// level, 0 or 1 for a failed start, the reason and the line, one a line.
+// level, 0 or 1 for a failed start, what the failed start says, the reason
+// and the line, one a line.
 std::string ReportText(const BlockResult& result) {
-    return std::to_string(result.level) + "\n" + (result.startFailed ? "1" : "0") + "\n" + OneLine(result.reason) +
-           "\n" + result.failedLine;
+    return std::to_string(result.level) + "\n" + (result.startFailed ? "1" : "0") + "\n" +
+           OneLine(result.startFailure) + "\n" + OneLine(result.reason) + "\n" + result.failedLine;
 }
 
 bool ReadReport(const std::string& text, BlockResult& result) {
-    std::size_t ends[3];
+    std::size_t ends[4];
     std::size_t from = 0;
     for (std::size_t& end : ends) {
         end = text.find('\n', from);
@@ -66,8 +68,9 @@ bool ReadReport(const std::string& text, BlockResult& result) {
     }
     result.level = std::atoi(text.substr(0, ends[0]).c_str());
     result.startFailed = text.substr(ends[0] + 1, ends[1] - ends[0] - 1) == "1";
-    result.reason = text.substr(ends[1] + 1, ends[2] - ends[1] - 1);
-    result.failedLine = text.substr(ends[2] + 1);
+    result.startFailure = text.substr(ends[1] + 1, ends[2] - ends[1] - 1);
+    result.reason = text.substr(ends[2] + 1, ends[3] - ends[2] - 1);
+    result.failedLine = text.substr(ends[3] + 1);
     return true;
 }
 
@@ -89,6 +92,7 @@ int RunBlock(Interpreter& interpreter, std::vector<std::string> lines, std::vect
     interpreter.WatchLines([&](const Interpreter::LineDone& done) {
         if (done.startFailed && !result.startFailed) {
             result.startFailed = true;
+            result.startFailure = done.startFailure;
             startLine = done.line;
         }
         if (done.levelAfter == 0) {
@@ -257,6 +261,9 @@ private:
         std::vector<int> notMine{report[0]};
         if (output[0] >= 0) notMine.push_back(output[0]);
         for (const Running& other : running_) notMine.insert(notMine.end(), {other.output, other.report});
+        // The job's lock stays with this process alone: a block that went on
+        // holding it would keep a killed interpreter's job looking alive.
+        if (job_ != nullptr && job_->LockHandle() >= 0) notMine.push_back(job_->LockHandle());
         std::vector<std::string> lines =
             LinesBetween(lines_, parts_.BlockStart(block), parts_.blockEnds[block]);
         const int reportEnd = report[1];
@@ -266,6 +273,8 @@ private:
             setpgid(0, 0);
             Interrupts::DefaultInChild();
             StatusTerminal::DefaultInChild();
+            // It writes to the console as the foreground would.
+            WriteToTerminalFromBackground();
             return RunBlock(interpreter_, std::move(lines), arguments_, childIo, reportEnd, guard_, block);
         });
         if (running.pid > 0) setpgid(running.pid, running.pid);
@@ -344,7 +353,11 @@ private:
         if (!ReadReport(running.reportText, result)) result.level = status != 0 ? status : 1;
         if (guard_ != nullptr) {
             bool failed = result.Failed();
-            guard_->Ended(running.block, failed, result.reason, result.failedLine);
+            // The journal names the program that could not be started, so
+            // that the window can tell why; the console has said so already.
+            std::string reason = result.reason.empty() ? result.startFailure : result.reason;
+            guard_->Ended(running.block, failed, reason, result.failedLine);
+            if (!result.startFailed) result.reason = reason;
             if (failed && !result.Failed()) result.level = 1;
         }
         result.done = true;

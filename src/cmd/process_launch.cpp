@@ -39,8 +39,8 @@ SignalFacts ReadSignalFacts() {
     return facts;
 }
 
-const SignalFacts& Signals() {
-    static const SignalFacts facts = ReadSignalFacts();
+SignalFacts& Signals() {
+    static SignalFacts facts = ReadSignalFacts();
     return facts;
 }
 
@@ -155,6 +155,13 @@ pid_t StartProgram(const std::string& path, const std::vector<std::string>& argv
     for (int fd : lifted) close(fd);
     errno = error;
     return pid;
+}
+
+void WriteToTerminalFromBackground() {
+    // The facts are read before the change, which the programs are to keep.
+    SignalFacts& facts = Signals();
+    signal(SIGTTOU, SIG_IGN);
+    sigdelset(&facts.ignored, SIGTTOU);
 }
 
 int WaitForExit(pid_t pid) {

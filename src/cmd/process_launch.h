@@ -32,6 +32,11 @@ pid_t StartChild(StdHandles io, const std::vector<int>& closeInChild, Function&&
 // ended it.
 int WaitForExit(pid_t pid);
 
+// Lets this process and the programs it starts from now on write to their
+// terminal from a process group outside its foreground, which a terminal
+// set to stop such writers (stty tostop) would otherwise stop for good.
+void WriteToTerminalFromBackground();
+
 // Moves a descriptor out of the range 0..2 so that putting the standard
 // handles in place cannot overwrite it; returns the descriptor to use.
 int KeepAboveStandard(int fd, std::vector<int>& opened);

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -85,14 +86,20 @@ bool Holds(const std::string& text, std::initializer_list<std::string> parts) {
 // cadenzor-cmd running with its standard output and error on a terminal.
 class TerminalRun {
 public:
-    TerminalRun(const std::vector<std::string>& arguments, unsigned short rows, unsigned short columns) {
-        std::vector<std::string> argv{CADENZOR_CMD_PATH};
+    // setUp: called on the terminal before the program starts.
+    TerminalRun(const std::vector<std::string>& arguments, unsigned short rows, unsigned short columns,
+                const std::vector<std::string>& startedBy = {}, const std::function<bool(int)>& setUp = {}) {
+        std::vector<std::string> argv = startedBy;
+        argv.push_back(CADENZOR_CMD_PATH);
         argv.insert(argv.end(), arguments.begin(), arguments.end());
         if (!OpenTestTerminal(terminal_, "") || !SetTerminalSize(terminal_, rows, columns)) return;
+        if (setUp && !setUp(terminal_.terminal)) return;
         const int nothing = open("/dev/null", O_RDONLY | O_CLOEXEC);
         std::vector<std::string> environment;
         for (char** e = environ; *e != nullptr; ++e) environment.emplace_back(*e);
-        pid_ = StartProgram(argv[0], argv, environment, {nothing, terminal_.terminal, terminal_.terminal});
+        // A program that starts the interpreter gets the terminal as its input too.
+        const int input = startedBy.empty() ? nothing : terminal_.terminal;
+        pid_ = StartProgram(argv[0], argv, environment, {input, terminal_.terminal, terminal_.terminal});
         close(nothing);
         // The program's end alone closes the terminal, so that reading it ends.
         close(terminal_.terminal);
@@ -214,6 +221,69 @@ TEST_P(JobStatusOnATerminal, ShowsTheRunningTheDoneAndTheTimeLeftAboveAnUnchange
 }
 
 INSTANTIATE_TEST_SUITE_P(FilesAtATime, JobStatusOnATerminal, testing::Values(1, 2));
+
+// With one file at a time a program's own progress line, redrawn with
+// carriage returns on its standard error, reaches the terminal while the
+// program runs, with the status below it; the log reads as without a
+// terminal.
+TEST_F(JobStatusTest, OneFileAtATimeShowsAProgramsOwnProgressLive) {
+    Write("progress.sh",
+          "printf 'frame 1 of 2\\r' >&2\n"
+          "i=0; while [ ! -e released ] && [ $i -lt 6000 ]; do i=$((i+1)); sleep 0.01; done\n"
+          "printf 'frame 2 of 2\\n' >&2\n");
+    Write("go.bat", "@echo off\r\ntitle LAME\r\nZ:\r\ncd \"" + WindowsFolder() +
+                        "\"\r\nsh progress.sh \"a.wav\"\r\n" + kSeparator + "\r\necho second\r\n" +
+                        kSeparator + "\r\n\r\n");
+    TerminalRun run(Arguments(1), 24, 80);
+    ASSERT_TRUE(run.Started());
+    ASSERT_TRUE(run.ReadUntil([](const std::string& text) {
+        return text.find("frame 1 of 2\r") != std::string::npos;
+    })) << run.Shown();
+    const std::size_t progressAt = run.Shown().find("frame 1 of 2\r");
+    // The status is drawn again below the program's line while it runs.
+    ASSERT_TRUE(run.ReadUntil([&](const std::string&) {
+        for (const std::string& draw : Draws(run.Shown().substr(progressAt)))
+            if (Holds(draw, {"1" + kDot + "a.wav" + kDot, "0 of 2 done" + kDot + "1 running"})) return true;
+        return false;
+    })) << run.Shown();
+    EXPECT_EQ(run.Shown().find("frame 2 of 2"), std::string::npos) << "the program had not ended";
+
+    Write("released", "");
+    EXPECT_EQ(run.Finish(), 0);
+    const Finished plain = Start(Arguments(1));
+    EXPECT_EQ(plain.output,
+              "frame 1 of 2\rframe 2 of 2\n" + kRule + "\nsecond\n" + kRule + "\nLAME: 2 of 2 done\n");
+    EXPECT_EQ(LogText(run.Shown()), plain.output);
+}
+
+// A terminal that stops whatever writes to it from outside its foreground
+// (stty tostop), as cadenzor-cmd's own terminal: the blocks run in process
+// groups of their own and still write to it, so the job neither hangs nor
+// leaves the console blank.
+TEST_F(JobStatusTest, ATerminalThatStopsBackgroundWritersStillShowsTheBlocks) {
+    if (access("/usr/bin/setsid", X_OK) != 0) GTEST_SKIP() << "setsid (util-linux) is not installed";
+    Write("go.bat", "@echo off\r\ntitle LAME\r\nZ:\r\ncd \"" + WindowsFolder() +
+                        "\"\r\nsh -c \"echo first\"\r\n" + kSeparator + "\r\nsh -c \"echo second >&2\"\r\n" +
+                        kSeparator + "\r\n\r\n");
+    const auto stopBackgroundWriters = [](int terminal) {
+        termios settings{};
+        if (tcgetattr(terminal, &settings) != 0) return false;
+        settings.c_lflag |= TOSTOP;
+        return tcsetattr(terminal, TCSANOW, &settings) == 0;
+    };
+    // Its own session, with the terminal as its controlling one, as in a
+    // terminal window: setsid takes it from its standard input, which the
+    // shell then points at nothing again.
+    TerminalRun run(Arguments(1), 24, 80,
+                    {"/usr/bin/setsid", "--ctty", "sh", "-c", "exec \"$0\" \"$@\" < /dev/null"},
+                    stopBackgroundWriters);
+    ASSERT_TRUE(run.Started());
+    EXPECT_TRUE(run.ReadUntil([](const std::string& text) {
+        return text.find("LAME: 2 of 2 done") != std::string::npos;
+    })) << run.Shown();
+    EXPECT_EQ(run.Finish(), 0);
+    EXPECT_EQ(LogText(run.Shown()), "first\n" + kRule + "\nsecond\n" + kRule + "\nLAME: 2 of 2 done\n");
+}
 
 // Ctrl+C gives the terminal back whole before the job names what it did
 // not finish.

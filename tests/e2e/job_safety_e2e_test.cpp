@@ -291,6 +291,48 @@ TEST_F(GuardedJobTest, ASecondInterpreterOfTheSameJobDoesNotRunIt) {
     EXPECT_TRUE(fs::exists(Out("a.mp3")));
 }
 
+// A program that cannot be started fails its block, and the journal says
+// which program and why, for the window to show as the failure's reason.
+struct StartFailureCase {
+    const char* name;
+    const char* contents;  // nullptr: no file there
+    fs::perms permissions;
+    std::string why;
+};
+
+class StartFailureTest : public GuardedJobTest, public testing::WithParamInterface<StartFailureCase> {};
+
+TEST_P(StartFailureTest, IsTheFailedBlocksReasonInTheJournal) {
+    const StartFailureCase& c = GetParam();
+    const fs::path encoder = root_ / "app" / "encoder";
+    if (c.contents != nullptr) {
+        std::ofstream(encoder) << c.contents;
+        fs::permissions(encoder, c.permissions);
+    }
+    WriteWav(Music("a.wav"));
+    JobRecord record = Record("LAME", "", {"a.wav"});
+    const std::string program = posix::ToWindowsPath(encoder.string());
+    record.programPaths["lame"] = program;
+    EXPECT_NE(Run(record), 0) << Log();
+    const auto journal = Journal();
+    ASSERT_TRUE(journal);
+    ASSERT_EQ(journal->States(), std::vector<journal::BlockState>{journal::BlockState::Failed});
+    const journal::BlockRecord& failure = journal->records.back();
+    EXPECT_EQ(failure.reason, program + " could not be started: " + c.why);
+    EXPECT_NE(failure.failingLine.find(program), std::string::npos) << failure.failingLine;
+    // The console's own words stay as they were.
+    EXPECT_NE(Log().find("Block 1 failed (a program could not be started)"), std::string::npos) << Log();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, StartFailureTest,
+    testing::Values(StartFailureCase{"missing", nullptr, fs::perms::none, "it was not found"},
+                    StartFailureCase{"not_executable", "#!/bin/sh\n",
+                                     fs::perms::owner_read | fs::perms::owner_write, "it is not executable"},
+                    StartFailureCase{"not_a_program", "neither a script nor a program\n",
+                                     fs::perms::owner_all, "exec format error"}),
+    [](const testing::TestParamInfo<StartFailureCase>& info) { return std::string(info.param.name); });
+
 // A real interrupt to a real interpreter while a block writes its output.
 struct InterruptCase {
     int signal;

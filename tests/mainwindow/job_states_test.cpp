@@ -1,8 +1,14 @@
 // The file list follows the job Go started: a real job run by cadenzor-cmd
 // with Debian's lame, one item converted and one failed by the check that
-// its output is whole, each item's state read through its data roles.
+// its output is whole, each item's state read through its data roles; at
+// the end, and while it runs.
 
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <QTest>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
 
 #include "running_platform.h"
 
@@ -55,6 +61,175 @@ TEST_F(JobStatesTest, EachItemShowsHowItsBlockFared) {
     EXPECT_TRUE(StateOf(list, 1).isEmpty());
     EXPECT_TRUE(failed->data(0, Qt::AccessibleTextRole).isNull());
     EXPECT_EQ(failed->toolTip(0), Q(app.Posix("cut.wav")));
+}
+
+// A program the console cannot start fails its item, and the tooltip
+// names the program and why above the line that named it.
+TEST_F(JobStatesTest, AProgramThatCannotBeStartedIsTheFailuresReason) {
+    app.Write("a.wav", SilentWav());
+    app.MakeFolder("no-programs");
+    Start();
+    SelectCodec("LAME");
+    Find<QCheckBox>("chkTag")->setChecked(false);
+    DialogSeams::QueueOpenAnswer({app.Posix("a.wav")});
+    Find<QPushButton>("cmdAdd")->click();
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", app.Posix("no-programs").c_str(), 1);
+    Find<QPushButton>("cmdGo")->click();
+    setenv("PATH", oldPath.c_str(), 1);
+    ASSERT_EQ(running.started.size(), 1u);
+
+    FileListView* list = window->FileList();
+    EXPECT_EQ(StateOf(list, 0), QStringLiteral("failed"));
+    const QString tooltip = list->topLevelItem(0)->toolTip(0);
+    EXPECT_TRUE(
+        tooltip.startsWith(QStringLiteral("lame.exe could not be started: it was not found\n\"lame.exe\" ")))
+        << tooltip.toStdString();
+}
+
+// Pumps the window's events until the condition holds; false after a
+// minute, a time no healthy run comes near.
+bool AwaitWindow(const std::function<bool()>& condition) {
+    for (int i = 0; i < 3000; ++i) {
+        if (condition()) return true;
+        QTest::qWait(20);
+    }
+    return condition();
+}
+
+// A job that cadenzor-cmd runs in the background while the window is
+// watched. The job's lame is a stand-in on PATH that says it started a
+// source ("<name>.started") and waits until the test lets that source go
+// ("<name>.go") before it runs Debian's lame, so that each state is seen
+// for as long as the test looks.
+class LiveJobTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        windowStarter = &background;
+        app.MakeFolder("stand-in");
+        app.MakeFolder("gates");
+        const char* path = std::getenv("PATH");
+        oldPath_ = path ? path : "";
+        lame_ = RealLame();
+        app.Write("stand-in/lame", "#!/bin/sh\n"
+                                   "for argument; do case \"$argument\" in *.wav) name=${argument##*/};; esac; done\n"
+                                   "echo $$ > '" + Gate("$name.pid") + "'\n"
+                                   ": > '" + Gate("$name.started") + "'\n"
+                                   "while [ ! -e '" + Gate("$name.go") + "' ]; do sleep 0.02; done\n"
+                                   "exec '" + lame_ + "' \"$@\"\n");
+        std::filesystem::permissions(app.Posix("stand-in/lame"), std::filesystem::perms::owner_all);
+        setenv("PATH", (app.Posix("stand-in") + ":" + oldPath_).c_str(), 1);
+    }
+    void TearDown() override {
+        setenv("PATH", oldPath_.c_str(), 1);
+        MainWindowTest::TearDown();
+    }
+
+    static std::string RealLame() {
+        for (const char* folder : {"/usr/bin", "/usr/local/bin", "/bin"}) {
+            const std::string path = std::string(folder) + "/lame";
+            if (::access(path.c_str(), X_OK) == 0) return path;
+        }
+        return {};
+    }
+    // The gate's name in the stand-in's own script ($name stays for it).
+    std::string Gate(const std::string& name) const { return app.Posix("gates") + "'\"/" + name + "\"'"; }
+    bool Started(const std::string& source) const {
+        return std::filesystem::exists(app.Posix("gates/" + source + ".started"));
+    }
+    void LetGo(const std::string& source) const { app.Write("gates/" + source + ".go", ""); }
+
+    // Two sources through the window's Go: the first whole, the second cut
+    // short, which the check of its output fails.
+    FileListView* StartTwoFileJob() {
+        app.Write("whole.wav", SilentWav());
+        const std::string whole = SilentWav();
+        app.Write("cut.wav", whole.substr(0, whole.size() / 2));
+        Start();
+        SelectCodec("LAME");
+        Box("cmblame")->setEditText(QStringLiteral("--silent"));
+        Find<QCheckBox>("chkTag")->setChecked(false);
+        DialogSeams::QueueOpenAnswer({app.Posix("whole.wav"), app.Posix("cut.wav")});
+        Find<QPushButton>("cmdAdd")->click();
+        Find<QPushButton>("cmdGo")->click();
+        return window->FileList();
+    }
+
+    std::string Log() const { return app.Read("cmd.log"); }
+
+    BackgroundStarter background{app.Posix("cmd.log")};
+    std::string lame_;
+
+private:
+    std::string oldPath_;
+};
+
+const QString kDash = QStringLiteral(" \u2014 ");
+
+TEST_F(LiveJobTest, EachItemGoesFromWaitingThroughConvertingToHowItFared) {
+    if (lame_.empty()) GTEST_SKIP() << "Debian's lame is not installed";
+    FileListView* list = StartTwoFileJob();
+    ASSERT_GT(background.pid, 0) << "cadenzor-cmd was not started";
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+
+    // One file at a time: the first converts, the second waits.
+    ASSERT_TRUE(AwaitWindow([&] { return StateOf(list, 0) == QStringLiteral("converting"); }))
+        << StateOf(list, 0).toStdString() << "\n"
+        << Log();
+    EXPECT_EQ(StateOf(list, 1), QStringLiteral("waiting"));
+    EXPECT_EQ(list->topLevelItem(0)->data(0, Qt::AccessibleTextRole).toString(),
+              QStringLiteral("converting"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Cadenzor") + kDash + QStringLiteral("0 of 2 done"));
+
+    // The first is done: the second converts, and the time left is guessed.
+    LetGo("whole.wav");
+    ASSERT_TRUE(AwaitWindow([&] { return StateOf(list, 1) == QStringLiteral("converting"); }))
+        << StateOf(list, 1).toStdString() << "\n"
+        << Log();
+    EXPECT_EQ(StateOf(list, 0), QStringLiteral("done"));
+    const QRegularExpression oneDone(QStringLiteral("^Cadenzor \u2014 1 of 2 done, about \\d+:\\d\\d left$"));
+    EXPECT_TRUE(AwaitWindow([&] { return oneDone.match(window->windowTitle()).hasMatch(); }))
+        << window->windowTitle().toStdString();
+
+    // The second fails its check: the reason is its tooltip, and the job's
+    // end gives the window its usual title back.
+    LetGo("cut.wav");
+    ASSERT_TRUE(AwaitWindow([&] { return window->windowTitle() == QStringLiteral("Cadenzor"); }))
+        << window->windowTitle().toStdString() << "\n"
+        << Log();
+    EXPECT_EQ(StateOf(list, 0), QStringLiteral("done"));
+    EXPECT_EQ(StateOf(list, 1), QStringLiteral("failed"));
+    EXPECT_TRUE(list->topLevelItem(1)->data(0, FileListView::kJobFailedRole).toBool());
+    EXPECT_TRUE(list->topLevelItem(1)->toolTip(0).endsWith(
+        QStringLiteral("cut.mp3: the output holds 0.2 s of 0.5 s")))
+        << list->topLevelItem(1)->toolTip(0).toStdString();
+    EXPECT_EQ(background.Wait(), 0x100) << Log();  // exit status 1: a block failed
+}
+
+// A console killed outright writes no end: the window sees the job's lock
+// let go, and the item that was converting will never finish.
+TEST_F(LiveJobTest, AKilledConsoleLeavesItsRunningItemNotFinished) {
+    if (lame_.empty()) GTEST_SKIP() << "Debian's lame is not installed";
+    FileListView* list = StartTwoFileJob();
+    ASSERT_GT(background.pid, 0) << "cadenzor-cmd was not started";
+    ASSERT_TRUE(AwaitWindow([&] { return StateOf(list, 0) == QStringLiteral("converting"); }))
+        << StateOf(list, 0).toStdString() << "\n"
+        << Log();
+    ASSERT_TRUE(AwaitWindow([&] { return Started("whole.wav"); }));
+    ASSERT_EQ(::kill(background.pid, SIGKILL), 0);
+    background.Wait();
+    // The program the killed console had started still waits at its gate.
+    ASSERT_TRUE(AwaitWindow([&] { return StateOf(list, 0) == QStringLiteral("not finished"); }))
+        << StateOf(list, 0).toStdString();
+    EXPECT_EQ(list->topLevelItem(0)->data(0, Qt::AccessibleTextRole).toString(),
+              QStringLiteral("not finished"));
+    EXPECT_EQ(StateOf(list, 1), QStringLiteral("waiting"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Cadenzor"));
+    // The orphaned program is not left to outlive the test.
+    const pid_t orphan = std::atoi(app.Read("gates/whole.wav.pid").c_str());
+    ASSERT_GT(orphan, 0);
+    ::kill(orphan, SIGKILL);
 }
 
 }  // namespace

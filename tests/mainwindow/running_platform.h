@@ -5,6 +5,7 @@
 // with Debian's back-end programs.
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -41,6 +42,44 @@ public:
         exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         return true;
     }
+};
+
+// A starter that leaves cadenzor-cmd running in the background, as a
+// console window does, so that a test can watch the window while the job
+// runs; its output goes to a log file. Whatever still runs at the end is
+// killed.
+class BackgroundStarter : public ScriptRecorder {
+public:
+    explicit BackgroundStarter(std::string logPath) : logPath_(std::move(logPath)) {}
+    ~BackgroundStarter() override {
+        if (pid > 0 && ::kill(pid, SIGKILL) == 0) Wait();
+    }
+    pid_t pid = -1;
+    bool Start(const ScriptStart& start) override {
+        ScriptRecorder::Start(start);
+        if (!start.console) return true;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, logPath_.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        std::string interpreter = CADENZOR_CMD_PATH;
+        std::string script = start.scriptPath;
+        char* argv[] = {interpreter.data(), script.data(), nullptr};
+        const bool spawned = posix_spawn(&pid, interpreter.c_str(), &actions, nullptr, argv, environ) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+        return spawned;
+    }
+    // Reaps the interpreter; its wait status.
+    int Wait() {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        pid = -1;
+        return status;
+    }
+
+private:
+    std::string logPath_;
 };
 
 // Half a second of 16-bit stereo silence at 44.1 kHz.

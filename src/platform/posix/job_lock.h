@@ -33,6 +33,10 @@ public:
     JobLockClaim(JobLockClaim&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
     JobLockClaim& operator=(JobLockClaim&&) = delete;
     ~JobLockClaim();  // empties the file and lets go
+    // The descriptor that holds the lock. A forked child shares the lock
+    // while it keeps this open: one that may outlive the claimer closes it,
+    // so that a killed interpreter lets go of its job at once.
+    int Handle() const { return fd_; }
 
 private:
     explicit JobLockClaim(int fd) : fd_(fd) {}
