@@ -109,6 +109,10 @@ TEST_F(MainWindowTest, CaptionsNameTheConsoleWindowAndTheTagger) {
     for (const char* caption : {"Close the console window when the job is finished", "Tagger",
                                 "Other tagger options:", "Tagger help"})
         EXPECT_TRUE(shown.contains(QString::fromLatin1(caption))) << caption;
+    // The longer caption still ends inside its frame.
+    const auto* close = options.findChild<QCheckBox*>(QStringLiteral("chkClose"));
+    ASSERT_TRUE(close);
+    EXPECT_TRUE(close->parentWidget()->rect().contains(close->geometry())) << close->geometry().right();
     LocationsDialog locations;
     AboutBox about;
     for (const QWidget* form : {static_cast<const QWidget*>(window.get()), static_cast<const QWidget*>(&options),
