@@ -197,7 +197,7 @@ TEST_F(PresetsTest, FirstStartWritesWellKnownPresets) {
 
 // A file that exists is never written over, even empty, and its box keeps
 // the text it starts with; a preset removed stays removed after a restart.
-TEST_F(PresetsTest, FirstStartLeavesExistingFilesAndRemovalsSticks) {
+TEST_F(PresetsTest, FirstStartLeavesExistingFilesAndRemovalsStick) {
     app.MakeFolder("Presets");
     app.Write("Presets/lame.cfg", "--preset extreme\r\n");
     app.Write("Presets/oggenc.cfg", "");
