@@ -15,8 +15,10 @@
 #include "dialogs/focus_return.h"
 #include "dialogs/main_window_link.h"
 #include "jobscript/catalogue.h"
+#include "platform/platform.h"
 #include "platform/qt/ansi_text.h"
 #include "platform/qt/dialog_seams.h"
+#include "settings/dialog_folders.h"
 #include "settings/form_state.h"
 #include "settings/settings_file.h"
 #include "widgets/caption_fit.h"
@@ -202,7 +204,11 @@ void LocationsDialog::ShowTab(int index) {
 }
 
 void LocationsDialog::Browse(const ToolEntry& tool, QLineEdit* path) {
-    const OpenDialogResult result = ShowOpenDialog(this, BrowseFilter(tool.defaultProgram));
+    const std::string button = BrowseButtonName(tool);
+    Platform& platform = CurrentPlatform();
+    const OpenDialogResult result = ShowOpenDialog(this, BrowseFilter(tool.defaultProgram),
+                                                   LastDialogFolder(platform, "frmLocations", button));
+    RememberDialogFolder(platform, "frmLocations", button, result.Folder);
     if (result.Count < 1 || result.Files.empty()) return;
     path->setText(FromAnsi(AddBackslash(result.Folder) + result.Files.front()));
 }

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "base/platform_captions.h"
 #include "dialogs/dialog_settings.h"
 #include "dialogs/fixed_dialog.h"
 #include "dialogs/focus_return.h"
@@ -52,6 +53,8 @@ Control* Make(QWidget* parent, const char* name, Args&&... args) {
     control->setObjectName(QString::fromLatin1(name));
     return control;
 }
+
+QString Caption(std::string_view text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
 
 bool Ticked(const QCheckBox* box) { return box && box->checkState() == Qt::Checked; }
 
@@ -98,8 +101,7 @@ QString OptionsDialog::FormName() const { return QStringLiteral("frmTag"); }
 void OptionsDialog::BuildGeneral() {
     general_ = Make<DesignFrame>(this, "Frame1", QStringLiteral("General"));
     PlaceTwips(general_, 60, 60, 4600, 950 + kPosixRows);
-    chkClose_ = Make<QCheckBox>(general_, "chkClose",
-                                QStringLiteral("Close the DOS-window when processing is finished"));
+    chkClose_ = Make<QCheckBox>(general_, "chkClose", Caption(kCaptions.closeWhenDone));
     PlaceTwips(chkClose_, 120, 260, 4215, 255);
     chkIdle_ = Make<QCheckBox>(general_, "chkIdle", QStringLiteral("Run the codec in idle priority class"));
     PlaceTwips(chkIdle_, 120, 550, 2895, 255);
@@ -134,7 +136,7 @@ QLabel* OptionsDialog::FieldLabel(QGroupBox* frame, const QString& caption, int 
 }
 
 void OptionsDialog::BuildTagger() {
-    tagger_ = Make<DesignFrame>(this, "Frame3", QStringLiteral("Tag.exe"));
+    tagger_ = Make<DesignFrame>(this, "Frame3", Caption(kCaptions.taggerFrame));
     PlaceTwips(tagger_, 60, 2120 + kPosixRows, 4600, 3550);
     const QString schemeTip = QString::fromLatin1(kSchemeTip);
 
@@ -148,7 +150,7 @@ void OptionsDialog::BuildTagger() {
     txtScheme_->setToolTip(schemeTip);
     optCopyTags_ = Make<QRadioButton>(tagger_, "optCopyTags", QStringLiteral("Copy tags from source files"));
     PlaceTwips(optCopyTags_, 120, 840, 2400, 255);
-    chkOpts_ = Make<QCheckBox>(tagger_, "chkOpts", QStringLiteral("Other tag.exe options:"));
+    chkOpts_ = Make<QCheckBox>(tagger_, "chkOpts", Caption(kCaptions.otherTaggerOptions) + QLatin1Char(':'));
     PlaceTwips(chkOpts_, 120, 1150, 1935, 255);
     txtOpts_ = Make<QLineEdit>(tagger_, "txtOpts");
     PlaceTwips(txtOpts_, 2300, 1110, 2155, 285);
@@ -179,7 +181,7 @@ void OptionsDialog::BuildTagger() {
     PlaceTwips(cmdClear_, 120, 3100, 1455, 325);
     cmdClear_->setAutoDefault(false);
     connect(cmdClear_, &QPushButton::clicked, this, &OptionsDialog::ClearFields);
-    cmdTagHelp_ = Make<QPushButton>(tagger_, "cmdTagHelp", QStringLiteral("Tag.exe help"));
+    cmdTagHelp_ = Make<QPushButton>(tagger_, "cmdTagHelp", Caption(kCaptions.taggerHelp));
     PlaceTwips(cmdTagHelp_, 3000, 3100, 1455, 325);
     cmdTagHelp_->setAutoDefault(false);
     connect(cmdTagHelp_, &QPushButton::clicked, this, [this] { ShowTagHelp(StarterOrPlatform(starter_)); });

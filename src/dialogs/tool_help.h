@@ -14,7 +14,7 @@ class ScriptStarter;
 
 // The Help button: the help of the codec named (empty: no codec selected).
 void ShowCodecHelp(const std::string& codecName, ScriptStarter& starter);
-// "Tag.exe help" on the Options dialog.
+// "Tag.exe help" (on POSIX "Tagger help") on the Options dialog.
 void ShowTagHelp(ScriptStarter& starter);
 // A program with a settings window of its own (NEncode), started from the
 // program folder when the focus arrives in its options box.

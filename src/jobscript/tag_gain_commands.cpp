@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/platform_captions.h"
 #include "base/text_helpers.h"
 #include "jobscript/catalogue.h"
 
@@ -111,7 +112,8 @@ std::optional<Refusal> CheckTagFields(const JobRecord& record) {
     if (record.tagSource == TagSource::Custom && BreaksQuoting(record.schemeText))
         return refuse("Custom filename scheme");
     if (record.otherTagOptionsTicked)
-        if (auto refusal = CheckTypedText("The text of \"Other tag.exe options\"", record.otherTagOptions))
+        if (auto refusal = CheckTypedText("The text of \"" + std::string(kCaptions.otherTaggerOptions) + "\"",
+                                           record.otherTagOptions))
             return refusal;
     return std::nullopt;
 }

@@ -9,11 +9,15 @@
 #include "platform/platform.h"
 #include "platform/qt/ansi_text.h"
 #include "platform/qt/dialog_seams.h"
+#include "settings/dialog_folders.h"
 
 namespace cadenzor {
 
 void frmMain::AddFilesThroughDialog() {
-    const OpenDialogResult result = ShowOpenDialog(this, AddFilesFilter());
+    Platform& platform = CurrentPlatform();
+    const OpenDialogResult result =
+        ShowOpenDialog(this, AddFilesFilter(), LastDialogFolder(platform, "frmMain", "cmdAdd"));
+    RememberDialogFolder(platform, "frmMain", "cmdAdd", result.Folder);
     const std::string folder = AddBackslash(result.Folder);
     std::vector<JobItem> items;
     for (const std::string& name : result.Files) items.push_back({folder, name});

@@ -4,15 +4,19 @@
 #include "jobscript/catalogue.h"
 #include "mainwindow/main_window.h"
 #include "platform/qt/ansi_text.h"
+#include "platform/platform.h"
 #include "platform/qt/dialog_seams.h"
+#include "settings/dialog_folders.h"
 
 namespace cadenzor {
 
 void frmMain::BrowseFolder() {
     const ToolEntry* tool = FindByCodecName(SelectedCodecName());
     const bool gainTool = tool && ModeOf(*tool) == WindowMode::InputFolder;
-    const std::string folder =
-        BrowseForFolder(this, gainTool ? "Select an input folder" : "Select an output folder");
+    Platform& platform = CurrentPlatform();
+    const std::string folder = BrowseForFolder(this, gainTool ? "Select an input folder" : "Select an output folder",
+                                               LastDialogFolder(platform, "frmMain", "Command1"));
+    RememberDialogFolder(platform, "frmMain", "Command1", folder);
     if (!folder.empty()) txtPath_->setText(FromAnsi(folder));
 }
 

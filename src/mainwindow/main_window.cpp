@@ -14,8 +14,10 @@
 #include "dialogs/help_script.h"
 #include "icon/app_icon.h"
 #include "mainwindow/file_list_view.h"
+#include "mainwindow/first_start.h"
 #include "mainwindow/main_window_design.h"
 #include "mainwindow/options_box.h"
+#include "mainwindow/preset_file.h"
 #include "mainwindow/tab_order.h"
 #include "mainwindow/window_layout.h"
 #include "platform/file_helpers.h"
@@ -260,15 +262,42 @@ void frmMain::Load() {
     FillCodecList();
     RestoreState();
     if (firstStart) chkTag_->setChecked(true);
+    // A folder that exists already, or cannot be made, is no concern here;
+    // preset writes report their own failure.
+    MakeFolders(CurrentPlatform(), CurrentPlatform().DataFolder() + "\\Presets");
+    if (firstStart) OfferFirstStartChoices();
     SelectFirstCodecIfNone();
     if (!chkInput_->isHidden() && !chkInput_->isChecked()) {
         SetUsable(*txtPath_, false);
         Command1_->setEnabled(false);
     }
-    // A folder that exists already, or cannot be made, is no concern here;
-    // preset writes report their own failure.
-    MakeFolders(CurrentPlatform(), CurrentPlatform().DataFolder() + "\\Presets");
     ApplyStartupDefaults(firstStart);
+}
+
+void frmMain::OfferFirstStartChoices() {
+    Platform& platform = CurrentPlatform();
+    const FirstStartOffer& offer = FirstStartOfferHere();
+    for (const PresetSeed& seed : offer.presets) {
+        const ToolEntry* tool = FindByKey(seed.toolKey);
+        OptionsBox* box = tool ? OptionsBoxOf(*tool) : nullptr;
+        if (!box || seed.lines.empty()) continue;
+        // A file from an earlier start is the user's own, and so is what
+        // its options box starts with. One that cannot be written leaves
+        // the box and the list as they were.
+        const std::string path = PresetPathFor(*tool);
+        if (PathExists(platform, path) ||
+            !WritePresetFile(platform, path, std::vector<std::string>(seed.lines.begin(), seed.lines.end())))
+            continue;
+        box->setEditText(Text(seed.lines.front()));
+    }
+    const ToolEntry* preferred = FindByKey(offer.preferredToolKey);
+    if (!preferred) return;
+    // Found the way the job would find it: the Locations path box, or the
+    // catalogue's program when the box is empty.
+    std::string program = ProgramPath(preferred->key);
+    if (program.empty()) program = preferred->defaultProgram;
+    const int index = cmbEnc_->findText(Text(preferred->codecName));
+    if (index >= 0 && platform.ProgramInstalled(program)) cmbEnc_->setCurrentIndex(index);
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {

@@ -101,6 +101,8 @@ private:
     void ApplyInputTick();
     void ApplyInputControls(const InputTickControls& input);
     void ApplyOnTop();
+    // A first start's codec and seeded presets (mainwindow/first_start.h).
+    void OfferFirstStartChoices();
     void UpdatePathToolTip();
     void Unload();
     // The buttons that open dialogs or a tool's help.

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QFileSystemModel>
 #include <QListView>
 #include <QMessageBox>
@@ -151,6 +154,58 @@ TEST_F(DialogSeamsTest, OpenDialogFiltersListWhatWindowsWouldOffer) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(Listed(c.filter, c.index, app.Posix("pick"), c.listed), c.listed) << c.filter[2 * c.index];
+}
+
+// The dialogs open in the folder asked for while it is there, else in the
+// home folder (never in the folder the program was started from).
+TEST_F(DialogSeamsTest, DialogsOpenInTheFolderAskedForOrElseAtHome) {
+    app.MakeFolder("music");
+    const std::string home = ToAnsi(QDir::homePath());
+    struct Case {
+        std::string asked;
+        std::string opens;
+    };
+    const Case cases[] = {{"", home}, {app.Posix("music"), app.Posix("music")}, {app.Posix("gone"), home}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.asked);
+        EXPECT_EQ(OpeningFolder(c.asked), c.opens);
+        EXPECT_EQ(ToAnsi(MakeOpenFileDialog(nullptr, SplitDialogFilter(""), c.asked)->directory().absolutePath()),
+                  c.opens);
+        EXPECT_EQ(ToAnsi(MakeFolderDialog(nullptr, QStringLiteral("Select"), c.asked)->directory().absolutePath()),
+                  c.opens);
+        ShowOpenDialog(nullptr, "", c.asked);
+        EXPECT_EQ(DialogSeams::LastOpeningFolder(), c.opens);
+        BrowseForFolder(nullptr, "Select an output folder", c.asked);
+        EXPECT_EQ(DialogSeams::LastOpeningFolder(), c.opens);
+    }
+}
+
+// Qt sized the detail view's columns for sample texts, so a size such as
+// "100.0 KiB" was shown as "100…KiB". Each column is as wide as what it shows.
+TEST_F(DialogSeamsTest, DetailColumnsFitWhatTheyShow) {
+    app.MakeFolder("pick/a folder with a name longer than the sample one");
+    app.Write("pick/a track with a rather long name, as albums have them.flac", std::string(102400, 'x'));
+    app.Write("pick/b.wav", std::string(1234567, 'x'));
+    for (const bool folders : {false, true}) {
+        SCOPED_TRACE(folders ? "folder browser" : "open-file dialog");
+        const std::unique_ptr<QFileDialog> dialog =
+            folders ? MakeFolderDialog(nullptr, QStringLiteral("Select"), app.Posix("pick"))
+                    : MakeOpenFileDialog(nullptr, SplitDialogFilter(""), app.Posix("pick"));
+        auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_TRUE(view);
+        dialog->setViewMode(QFileDialog::Detail);
+        dialog->show();
+        const int rows = folders ? 1 : 3;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) == rows; }, 5000));
+        QTest::qWait(300);  // the listing's sizes and dates arrive after its names
+        for (int column = 0; column < view->header()->count(); ++column) {
+            if (view->header()->isSectionHidden(column)) continue;
+            EXPECT_GE(view->header()->sectionSize(column),
+                      static_cast<const QAbstractItemView*>(view)->sizeHintForColumn(column))
+                << ToAnsi(view->model()->headerData(column, Qt::Horizontal).toString());
+        }
+        dialog->hide();
+    }
 }
 
 // A short message made a box so narrow that the window manager showed its

@@ -56,16 +56,16 @@ TEST_F(OptionsTest, ControlsCarryTheirCaptionsTipsAndPlaces) {
         QRect place;
     };
     for (const Caption& c : {
-             Caption{"chkClose", "Close the DOS-window when processing is finished", {8, 17, 281, 17}},
+             Caption{"chkClose", "Close the console window when the job is finished", {8, 17, 281, 17}},
              Caption{"chkIdle", "Run the codec in idle priority class", {8, 37, 193, 17}},
              Caption{"optPipe", "On-the-fly transcoding (through a pipe)", {8, 17, 209, 17}},
              Caption{"optInter", "Use intermediate wav files when transcoding", {8, 37, 249, 17}},
              Caption{"optAuto", "Auto detect filename scheme", {8, 17, 168, 17}},
              Caption{"optCustom", "Custom filename scheme:", {8, 37, 140, 17}},
              Caption{"optCopyTags", "Copy tags from source files", {8, 56, 160, 17}},
-             Caption{"chkOpts", "Other tag.exe options:", {8, 77, 129, 17}},
+             Caption{"chkOpts", "Other tagger options:", {8, 77, 129, 17}},
              Caption{"cmdClear", "Clear all fields", {8, 207, 97, 22}},
-             Caption{"cmdTagHelp", "Tag.exe help", {200, 207, 97, 22}},
+             Caption{"cmdTagHelp", "Tagger help", {200, 207, 97, 22}},
              Caption{"cmdOK", "OK", {68, 424, 89, 22}},
              Caption{"cmdCancel", "Cancel", {165, 424, 89, 22}},
          }) {
@@ -87,7 +87,7 @@ TEST_F(OptionsTest, ControlsCarryTheirCaptionsTipsAndPlaces) {
     EXPECT_EQ(ui.cmbGenre->geometry(), QRect(160, 153, 137, 21));
     EXPECT_TRUE(ui.cmbGenre->isEditable());
     EXPECT_TRUE(ui.cmdOK->isDefault());
-    for (const char* frame : {"General", "Transcoding", "Tag.exe"}) {
+    for (const char* frame : {"General", "Transcoding", "Tagger"}) {
         bool found = false;
         for (auto* box : d.findChildren<QGroupBox*>())
             found = found || box->title() == QString::fromLatin1(frame);

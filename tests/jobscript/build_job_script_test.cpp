@@ -584,6 +584,14 @@ TEST(ScriptSafety, PipeWithDeleteIsRefused) {
         << "a program without a pipe keeps its own message";
 }
 
+// The refusal names the check box by its caption, which names the tagger as
+// the system's own build does.
+#ifdef _WIN32
+constexpr const char* kOtherTaggerOptionsRefusal = R"(The text of "Other tag.exe options" "--title "x")";
+#else
+constexpr const char* kOtherTaggerOptionsRefusal = R"(The text of "Other tagger options" "--title "x")";
+#endif
+
 TEST(ScriptSafety, UnpairedDoubleQuotesAreRefused) {
     struct Case {
         const char* what;
@@ -616,8 +624,8 @@ TEST(ScriptSafety, UnpairedDoubleQuotesAreRefused) {
         {"an options box that is never read", fixedOptions, ""},
         {"gain tool's options line", gainOptions, R"(The options line "-a "")"},
         {"Tag codec's options line", tagOptions, R"(The options line "--title "x")"},
-        {"other tag.exe options", otherTagOptions, R"(The text of "Other tag.exe options" "--title "x")"},
-        {"other tag.exe options not ticked", otherUnticked, ""},
+        {"other tagger options", otherTagOptions, kOtherTaggerOptionsRefusal},
+        {"other tagger options not ticked", otherUnticked, ""},
         {"the codec's program", program, R"(The program path "C:\Tools"\lame.exe")"},
         {"the source decoder's program", sourceDecoder, R"(The program path "flac".exe")"},
         {"a program the job does not run", unusedProgram, ""},

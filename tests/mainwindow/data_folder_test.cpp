@@ -36,7 +36,7 @@ protected:
     void SaveAPresetRunAJobAndClose() {
         Start();
         SelectCodec("LAME");
-        Box("cmblame")->setEditText(QStringLiteral("-V2"));
+        Box("cmblame")->setEditText(QStringLiteral("-V3"));
         Find<QPushButton>("cmd_AddPreset")->click();
         DialogSeams::QueueOpenAnswer({app.Posix("music/a.wav")});
         Find<QPushButton>("cmdAdd")->click();
@@ -79,10 +79,11 @@ TEST_F(DataFolderTest, SettingsPresetsAndScriptShareOneFolderChosenByTheCopy) {
 
         const std::string data = c.perUser ? user : program;
         const std::string other = c.perUser ? program : user;
-        EXPECT_EQ(app.Read(data + "/Presets/lame.cfg"), "-V2\r\n");
+        // Written once at the first start, once by "+".
+        EXPECT_EQ(app.Read(data + "/Presets/lame.cfg"), "-V2\r\n-V0\r\n-b 320\r\n-V3\r\n");
         EXPECT_EQ(app.Read(data + "/go.bat").rfind("@echo off\r\nchcp 65001 >nul\r\ntitle LAME\r\nZ:\r\ncd \"" + app.Windows(program) + "\"\r\n", 0),
                   0u);
-        EXPECT_NE(app.Read(data + "/Cadenzor.ini").find("frmMain.cmblame.Value=-V2\r\n"), std::string::npos);
+        EXPECT_NE(app.Read(data + "/Cadenzor.ini").find("frmMain.cmblame.Value=-V3\r\n"), std::string::npos);
         for (const char* name : {"Presets", "go.bat", "Cadenzor.ini"})
             EXPECT_FALSE(std::filesystem::exists(app.Posix(other + "/" + name))) << name;
         ASSERT_EQ(starts.started.size(), 1u);
@@ -94,8 +95,8 @@ TEST_F(DataFolderTest, SettingsPresetsAndScriptShareOneFolderChosenByTheCopy) {
         // The next run reads back what this one saved.
         Start();
         EXPECT_EQ(ToAnsi(CodecList()->currentText()), "LAME");
-        EXPECT_EQ(Box("cmblame")->currentText(), QStringLiteral("-V2"));
-        EXPECT_EQ(Box("cmblame")->count(), 1);
+        EXPECT_EQ(Box("cmblame")->currentText(), QStringLiteral("-V3"));
+        EXPECT_EQ(Box("cmblame")->count(), 4);
         Close();
     }
 }

@@ -135,9 +135,9 @@ TEST_F(PresetsTest, BothPsytelCodecsShareOneFile) {
 }
 
 TEST_F(PresetsTest, UnwritableFileIsReportedAndTheListKeepsTheChange) {
-    Start();
     // A folder where the file should be: the write fails whoever runs the test.
     app.MakeFolder("Presets/lame.cfg");
+    Start();
     SelectCodec("LAME");
     Box("cmblame")->setEditText(QStringLiteral("-V0"));
     Click("cmd_AddPreset");
@@ -148,6 +148,7 @@ TEST_F(PresetsTest, UnwritableFileIsReportedAndTheListKeepsTheChange) {
 }
 
 TEST_F(PresetsTest, NEncodeAndQuickTimeHaveNoPresets) {
+    app.Write("Cadenzor.ini", "[Control Data]\r\n");
     Start();
     for (const char* codec : {"NEncode", "QuickTime"}) {
         SelectCodec(codec);
@@ -156,6 +157,66 @@ TEST_F(PresetsTest, NEncodeAndQuickTimeHaveNoPresets) {
         window->RemovePreset();
     }
     EXPECT_TRUE(std::filesystem::is_empty(app.Posix("Presets")));
+}
+
+// A first start writes each encoder's well-known options lines as its preset
+// file, the first also in its options box; a later start writes none.
+TEST_F(PresetsTest, FirstStartWritesWellKnownPresets) {
+    struct Case {
+        const char* codec;
+        const char* box;
+        const char* file;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"LAME", "cmblame", "lame.cfg", "-V2\r\n-V0\r\n-b 320\r\n"},
+        {"Ogg Vorbis encoder", "cmboggenc", "oggenc.cfg", "-q 5\r\n-q 7\r\n"},
+        {"FLAC", "cmbflac", "flac.cfg", "-8\r\n-5\r\n"},
+        {"MusePack encoder", "cmbmppenc", "mppenc.cfg", "--standard\r\n--extreme\r\n"},
+        {"Speex encoder", "cmbspeexenc", "speexenc.cfg", "--quality 8\r\n"},
+        {"WavPack encoder", "cmbwavpack", "wavpack.cfg", "-h\r\n-hh\r\n"},
+        {"TooLAME", "cmbtoolame", "toolame.cfg", "-b 192\r\n"},
+        {"Opus encoder", "cmbopusenc", "opusenc.cfg", "--bitrate 128\r\n"},
+    };
+    Start();
+    std::size_t written = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(app.Posix("Presets"))) {
+        (void)entry;
+        ++written;
+    }
+    EXPECT_EQ(written, std::size(cases)) << "only encoders with a well-known setting";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.codec);
+        EXPECT_EQ(app.Read(std::string("Presets/") + c.file), c.text);
+        SelectCodec(c.codec);
+        OptionsBox* box = Box(c.box);
+        EXPECT_EQ(ToAnsi(box->currentText()), std::string(c.text).substr(0, std::string(c.text).find('\r')));
+        EXPECT_EQ(ToAnsi(box->Entries().join(QStringLiteral("\r\n"))) + "\r\n", c.text);
+    }
+}
+
+// A file that exists is never written over, even empty, and its box keeps
+// the text it starts with; a preset removed stays removed after a restart.
+TEST_F(PresetsTest, FirstStartLeavesExistingFilesAndRemovalsStick) {
+    app.MakeFolder("Presets");
+    app.Write("Presets/lame.cfg", "--preset extreme\r\n");
+    app.Write("Presets/oggenc.cfg", "");
+    Start();
+    EXPECT_EQ(app.Read("Presets/lame.cfg"), "--preset extreme\r\n");
+    EXPECT_EQ(app.Read("Presets/oggenc.cfg"), "");
+    EXPECT_EQ(app.Read("Presets/flac.cfg"), "-8\r\n-5\r\n");
+    EXPECT_EQ(ToAnsi(Box("cmblame")->currentText()), "");
+    EXPECT_EQ(ToAnsi(Box("cmboggenc")->currentText()), "");
+
+    SelectCodec("FLAC");
+    Pick(Box("cmbflac"), 1);
+    Click("cmd_RmvPreset");
+    EXPECT_EQ(app.Read("Presets/flac.cfg"), "-8\r\n");
+    Restart();
+    std::filesystem::remove(app.Posix("Presets/wavpack.cfg"));
+    Restart();
+    EXPECT_EQ(app.Read("Presets/flac.cfg"), "-8\r\n");
+    EXPECT_FALSE(std::filesystem::exists(app.Posix("Presets/wavpack.cfg"))) << "only a first start writes them";
 }
 
 }  // namespace

@@ -2,17 +2,20 @@
 // stored value from Cadenzor.ini.
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 
 #include "jobscript/catalogue.h"
 #include "main_window_fixture.h"
+#include "mainwindow/first_start.h"
 #include "widgets/push_check_box.h"
 
 namespace cadenzor::testing {
 namespace {
 
-TEST_F(MainWindowTest, FirstStartOffersEveryCodecGroupedWithBladeEncSelected) {
+// Every tool counts as installed here (TestPlatform), LAME's program too.
+TEST_F(MainWindowTest, FirstStartOffersEveryCodecGroupedWithLameSelected) {
     Start();
     std::vector<std::string> grouped;
     for (const ToolEntry* tool : CodecListOrder(false)) grouped.emplace_back(tool->codecName);
@@ -20,11 +23,12 @@ TEST_F(MainWindowTest, FirstStartOffersEveryCodecGroupedWithBladeEncSelected) {
     EXPECT_EQ(CodecNames(), grouped);
     EXPECT_EQ(CodecNames().front(), "BladeEnc");
     EXPECT_EQ(CodecNames().back(), "Loudness gain (ReplayGain 2.0)") << "the later rows follow Tag";
-    EXPECT_EQ(ToAnsi(CodecList()->currentText()), "BladeEnc");
+    EXPECT_EQ(ToAnsi(CodecList()->currentText()), "LAME");
 
-    EXPECT_FALSE(Box("cmbbladeenc")->isHidden());
+    EXPECT_FALSE(Box("cmblame")->isHidden());
+    EXPECT_EQ(ToAnsi(Box("cmblame")->currentText()), "-V2");
     for (OptionsBox* box : window->OptionsBoxes()) {
-        if (box->objectName() != QStringLiteral("cmbbladeenc")) {
+        if (box->objectName() != QStringLiteral("cmblame")) {
             EXPECT_TRUE(box->isHidden());
         }
     }
@@ -36,6 +40,39 @@ TEST_F(MainWindowTest, FirstStartOffersEveryCodecGroupedWithBladeEncSelected) {
     EXPECT_TRUE(Find<QCheckBox>("chkTag")->isChecked());
     EXPECT_TRUE(std::filesystem::is_directory(app.Posix("Presets")));
     EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+// On a first start LAME is selected when its program is found the way the
+// job would find it (beside the executable or on PATH, under Debian's name);
+// else the first codec offered, as before: FAAD comes before LAME.
+TEST_F(MainWindowTest, FirstStartSelectsLameOnlyWhenItsProgramIsInstalled) {
+    struct Case {
+        std::vector<std::string> installed;  // programs in the only PATH folder
+        const char* selected;
+    };
+    const Case cases[] = {
+        {{"faad", "lame", "flac"}, "LAME"},
+        {{"faad", "oggenc"}, "FAAD"},
+        {{"oggenc", "flac"}, "Ogg Vorbis encoder"},
+    };
+    const char* path = std::getenv("PATH");
+    const std::string savedPath = path ? path : "";
+    platform.realPrograms = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.selected);
+        std::filesystem::remove(app.Posix("Cadenzor.ini"));
+        std::filesystem::remove_all(app.Posix("bin"));
+        app.MakeFolder("bin");
+        for (const std::string& program : c.installed) {
+            app.Write("bin/" + program, "#!/bin/sh\n");
+            std::filesystem::permissions(app.Posix("bin/" + program), std::filesystem::perms::owner_all);
+        }
+        ::setenv("PATH", app.Posix("bin").c_str(), 1);
+        Start();
+        EXPECT_EQ(ToAnsi(CodecList()->currentText()), c.selected);
+        Close();
+    }
+    ::setenv("PATH", savedPath.c_str(), 1);
 }
 
 TEST_F(MainWindowTest, AlphabeticalSettingOrdersTheList) {
@@ -112,6 +149,9 @@ TEST_F(MainWindowTest, RestartBringsBackEveryStoredValue) {
             boxNames.emplace_back(tool.optionsBox);
             defaults[std::string(tool.optionsBox)] = tool.defaultOptions;
         }
+    // A first start seeds some boxes with their first well-known preset.
+    for (const PresetSeed& seed : FirstStartOfferHere().presets)
+        defaults[std::string(FindByKey(seed.toolKey)->optionsBox)] = seed.lines.front();
     ASSERT_EQ(boxNames.size(), 37u);
     for (const std::string& name : boxNames) {
         auto found = typed.find(name);
@@ -180,7 +220,7 @@ TEST_F(MainWindowTest, InputDirTickedWithAnEncoderLeavesTheListUsable) {
 TEST_F(MainWindowTest, SecondStartWithPresetsFolderPresentBehavesAlike) {
     app.MakeFolder("Presets");
     Start();
-    EXPECT_EQ(ToAnsi(CodecList()->currentText()), "BladeEnc");
+    EXPECT_EQ(ToAnsi(CodecList()->currentText()), "LAME");
     EXPECT_TRUE(std::filesystem::is_directory(app.Posix("Presets")));
 }
 

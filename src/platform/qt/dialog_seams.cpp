@@ -24,6 +24,7 @@ struct SeamState {
     bool answersOnly = false;
     std::vector<ShownMessage> messages;
     std::vector<std::string> lastOpenFilter;
+    std::string lastOpeningFolder;
 };
 
 SeamState& State() {
@@ -95,9 +96,10 @@ OpenDialogResult OpenResultFor(const std::vector<std::string>& nativePaths) {
     return result;
 }
 
-OpenDialogResult ShowOpenDialog(QWidget* owner, const std::string& filter) {
+OpenDialogResult ShowOpenDialog(QWidget* owner, const std::string& filter, const std::string& startFolder) {
     SeamState& state = State();
     state.lastOpenFilter = SplitDialogFilter(filter);
+    state.lastOpeningFolder = OpeningFolder(startFolder);
     if (!state.openAnswers.empty()) {
         std::vector<std::string> answer = std::move(state.openAnswers.front());
         state.openAnswers.pop_front();
@@ -105,7 +107,7 @@ OpenDialogResult ShowOpenDialog(QWidget* owner, const std::string& filter) {
     }
     if (state.answersOnly) return {};
 
-    const std::unique_ptr<QFileDialog> dialog = MakeOpenFileDialog(owner, state.lastOpenFilter);
+    const std::unique_ptr<QFileDialog> dialog = MakeOpenFileDialog(owner, state.lastOpenFilter, startFolder);
     CentreOnScreen(*dialog);
     if (dialog->exec() != QDialog::Accepted) return {};
     std::vector<std::string> chosen;
@@ -113,18 +115,17 @@ OpenDialogResult ShowOpenDialog(QWidget* owner, const std::string& filter) {
     return OpenResultFor(chosen);
 }
 
-std::string BrowseForFolder(QWidget* owner, const std::string& title) {
+std::string BrowseForFolder(QWidget* owner, const std::string& title, const std::string& startFolder) {
     SeamState& state = State();
+    state.lastOpeningFolder = OpeningFolder(startFolder);
     std::optional<std::string> native;
     if (!state.folderAnswers.empty()) {
         native = std::move(state.folderAnswers.front());
         state.folderAnswers.pop_front();
     } else if (!state.answersOnly) {
-        QFileDialog dialog(owner, FromAnsi(title));
-        dialog.setFileMode(QFileDialog::Directory);
-        dialog.setOption(QFileDialog::ShowDirsOnly, true);
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-            native = ToAnsi(dialog.selectedFiles().front());
+        const std::unique_ptr<QFileDialog> dialog = MakeFolderDialog(owner, FromAnsi(title), startFolder);
+        if (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty())
+            native = ToAnsi(dialog->selectedFiles().front());
     }
     if (!native || native->empty()) return {};
     // Such a folder would reach the programs as another folder.
@@ -171,6 +172,7 @@ void QueueFolderAnswer(std::string nativeFolder) { State().folderAnswers.push_ba
 void SetAnswersOnly(bool answersOnly) { State().answersOnly = answersOnly; }
 const std::vector<ShownMessage>& Messages() { return State().messages; }
 const std::vector<std::string>& LastOpenFilter() { return State().lastOpenFilter; }
+const std::string& LastOpeningFolder() { return State().lastOpeningFolder; }
 void Reset() { State() = SeamState(); }
 }  // namespace DialogSeams
 

@@ -34,14 +34,15 @@ struct OpenDialogResult {
 // The multi-select open-file dialog titled "Open", centred on the screen.
 // filter: description|patterns|description|patterns..., "|" or NUL between the
 // fields; empty means "All Files (*.*)" with "*.*". The first pair is
-// preselected.
-OpenDialogResult ShowOpenDialog(QWidget* owner, const std::string& filter);
+// preselected. startFolder: the native folder it opens in, when it exists
+// (OpeningFolder, platform/qt/open_file_dialog.h).
+OpenDialogResult ShowOpenDialog(QWidget* owner, const std::string& filter, const std::string& startFolder = {});
 
 // The folder browser; the chosen folder in Windows form with one trailing
 // backslash, or the empty text when cancelled. A folder whose path would not
 // reach the programs as it is (Platform::PassesFaithfully) is refused with a
-// message, as if cancelled.
-std::string BrowseForFolder(QWidget* owner, const std::string& title);
+// message, as if cancelled. It opens in startFolder as the open-file dialog.
+std::string BrowseForFolder(QWidget* owner, const std::string& title, const std::string& startFolder = {});
 
 // A message box captioned "Cadenzor" with one OK button.
 void ShowMessage(QWidget* owner, const std::string& text, MessageIcon icon);
@@ -79,6 +80,9 @@ void SetAnswersOnly(bool answersOnly);
 const std::vector<ShownMessage>& Messages();
 // What the last open-file dialog was asked: its filter pieces.
 const std::vector<std::string>& LastOpenFilter();
+// The native folder the last open-file dialog or folder browser opened in
+// (or, answered, would have opened in).
+const std::string& LastOpeningFolder();
 void Reset();
 }  // namespace DialogSeams
 

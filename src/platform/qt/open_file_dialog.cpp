@@ -1,9 +1,12 @@
 #include "platform/qt/open_file_dialog.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QSortFilterProxyModel>
 #include <QStringList>
+#include <QTreeView>
 
 #include "platform/qt/ansi_text.h"
 
@@ -44,10 +47,45 @@ private:
     QStringList programFilters_;
 };
 
+// Qt sizes the detail view's columns for sample texts ("128.88 GB"), which
+// cut longer sizes and dates ("100…KiB"). Each folder's listing, once loaded,
+// sets the column widths to what they show; the user may still drag them.
+void FitColumnsToContents(QFileDialog& dialog) {
+    auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* files = dialog.findChild<QFileSystemModel*>();
+    if (!view || !files) return;
+    QObject::connect(files, &QFileSystemModel::directoryLoaded, view, [view] {
+        for (int column = 0; column < view->header()->count(); ++column) view->resizeColumnToContents(column);
+    });
+}
+
+// Qt's own dialog, opening where OpeningFolder says.
+void UseOwnDialog(QFileDialog& dialog, const std::string& startFolder) {
+    if (!kPosixNames) return;
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setDirectory(FromAnsi(OpeningFolder(startFolder)));
+    FitColumnsToContents(dialog);
+}
+
 }  // namespace
 
-std::unique_ptr<QFileDialog> MakeOpenFileDialog(QWidget* owner,
-                                                const std::vector<std::string>& filterPieces) {
+std::string OpeningFolder(const std::string& startFolder) {
+    if (!kPosixNames) return startFolder;
+    if (!startFolder.empty() && QFileInfo(FromAnsi(startFolder)).isDir()) return startFolder;
+    return ToAnsi(QDir::homePath());
+}
+
+std::unique_ptr<QFileDialog> MakeFolderDialog(QWidget* owner, const QString& title,
+                                              const std::string& startFolder) {
+    auto dialog = std::make_unique<QFileDialog>(owner, title);
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly, true);
+    UseOwnDialog(*dialog, startFolder);
+    return dialog;
+}
+
+std::unique_ptr<QFileDialog> MakeOpenFileDialog(QWidget* owner, const std::vector<std::string>& filterPieces,
+                                                const std::string& startFolder) {
     auto dialog = std::make_unique<QFileDialog>(owner, QStringLiteral("Open"));
     dialog->setFileMode(QFileDialog::ExistingFiles);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
@@ -69,11 +107,10 @@ std::unique_ptr<QFileDialog> MakeOpenFileDialog(QWidget* owner,
         filters << filter;
         if (programs) programFilters << filter << description;
     }
-    if (kPosixNames) {
-        // Qt's own dialog, the one that filters through a proxy model.
-        dialog->setOption(QFileDialog::DontUseNativeDialog, true);
-        if (!programFilters.isEmpty()) dialog->setProxyModel(new ProgramFilter(dialog.get(), programFilters));
-    }
+    // Qt's own dialog, the one that filters through a proxy model.
+    UseOwnDialog(*dialog, startFolder);
+    if (kPosixNames && !programFilters.isEmpty())
+        dialog->setProxyModel(new ProgramFilter(dialog.get(), programFilters));
     dialog->setNameFilters(filters);
     return dialog;
 }
