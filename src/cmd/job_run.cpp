@@ -19,7 +19,7 @@
 #include "cmd/builtins.h"
 #include "cmd/cmd_text.h"
 #include "cmd/interrupts.h"
-#include "cmd/job_estimate.h"
+#include "journal/job_estimate.h"
 #include "cmd/job_guard.h"
 #include "cmd/status_area.h"
 #include "cmd/status_terminal.h"
@@ -123,6 +123,9 @@ constexpr int kGraceSeconds = 5;
 constexpr std::chrono::milliseconds kStatusEvery(250);
 
 using SteadyClock = std::chrono::steady_clock;
+using journal::BlockWork;
+using journal::EstimateJob;
+using journal::JobEstimate;
 
 double SecondsBetween(SteadyClock::time_point from, SteadyClock::time_point to) {
     return std::chrono::duration<double>(to - from).count();

@@ -1,9 +1,9 @@
-#include "cmd/job_estimate.h"
+#include "journal/job_estimate.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace cadenzor::cmd {
+namespace cadenzor::journal {
 
 JobEstimate EstimateJob(const std::vector<BlockWork>& blocks, std::size_t atATime) {
     using State = BlockWork::State;
@@ -50,4 +50,4 @@ JobEstimate EstimateJob(const std::vector<BlockWork>& blocks, std::size_t atATim
     return estimate;
 }
 
-}  // namespace cadenzor::cmd
+}  // namespace cadenzor::journal

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-namespace cadenzor::cmd {
+namespace cadenzor::journal {
 
 struct BlockWork {
     enum class State { Waiting, Running, Done, Failed };
@@ -29,4 +29,4 @@ struct JobEstimate {
 // shorter than its longest block.
 JobEstimate EstimateJob(const std::vector<BlockWork>& blocks, std::size_t atATime);
 
-}  // namespace cadenzor::cmd
+}  // namespace cadenzor::journal

@@ -1,10 +1,10 @@
 // How far a job has come and how long it may still take.
 
-#include "cmd/job_estimate.h"
+#include "journal/job_estimate.h"
 
 #include <gtest/gtest.h>
 
-namespace cadenzor::cmd {
+namespace cadenzor::journal {
 namespace {
 
 using State = BlockWork::State;
@@ -55,4 +55,4 @@ TEST(JobEstimateTest, LearnsThePaceFromTheBlocksDoneWeightedBySize) {
 }
 
 }  // namespace
-}  // namespace cadenzor::cmd
+}  // namespace cadenzor::journal
