@@ -47,8 +47,10 @@ apt-get install --simulate -q "$deb" >/dev/null
 
 echo "== lintian"
 # Errors fail the stage; so does any warning, which a clean package has none of.
-report=$(lintian --fail-on error "$deb")
+status=0
+report=$(lintian --fail-on error "$deb") || status=$?
 [ -z "$report" ] || echo "$report"
+[ "$status" -eq 0 ] || exit "$status"
 if grep -q '^W:' <<<"$report"; then
   echo "lintian warns about the package" >&2
   exit 1
