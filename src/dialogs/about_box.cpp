@@ -66,7 +66,8 @@ QCursor HandCursor() {
 int CentredLeft(const QLabel& line, int boxWidth) {
     const QFontMetrics metrics(line.font());
     QRect ink = metrics.tightBoundingRect(line.text());
-    if (line.font().underline()) ink = ink.united(QRect(0, ink.top(), metrics.horizontalAdvance(line.text()), 1));
+    if (line.font().underline())
+        ink = ink.united(QRect(0, ink.top(), metrics.horizontalAdvance(line.text()), 1));
     return static_cast<int>(std::lround((boxWidth - ink.width()) / 2.0 - ink.left()));
 }
 

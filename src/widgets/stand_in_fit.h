@@ -8,11 +8,11 @@
 namespace cadenzor {
 
 struct StandInFit {
-    int captionGap;          // blank pixels between a caption and the field to its right
-    bool captionsMoveLeft;   // a caption too wide moves left; otherwise its field gives way
-    bool captionsOnTextLine; // a check box beside a text box stands with its caption on the box's text line
-    bool centredLines;       // the About box's lines stand in the middle of the box
-    int dropDownItems;       // most items a drop-down list opens with; 0: the style's own way
+    int captionGap;           // blank pixels between a caption and the field to its right
+    bool captionsMoveLeft;    // a caption too wide moves left; otherwise its field gives way
+    bool captionsOnTextLine;  // a check box beside a text box stands with its caption on the box's text line
+    bool centredLines;        // the About box's lines stand in the middle of the box
+    int dropDownItems;        // most items a drop-down list opens with; 0: the style's own way
 };
 
 #ifdef _WIN32

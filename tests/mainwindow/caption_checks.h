@@ -85,7 +85,8 @@ inline void ExpectCaptionsWhole(const QWidget& window, const char* form) {
         // The style's own measure of a check box or option button: caption,
         // indicator and the frame its focus draws around the caption.
         if (!qobject_cast<const QLabel*>(control)) {
-            EXPECT_GE(control->width(), control->sizeHint().width()) << form << ": " << ToAnsi(name) << " is cut";
+            EXPECT_GE(control->width(), control->sizeHint().width())
+                << form << ": " << ToAnsi(name) << " is cut";
         }
         // Clear of the window's or frame's left edge by the designed margin.
         EXPECT_GE(control->x(), kEdgeMargin) << form << ": " << ToAnsi(name) << " touches the edge";
