@@ -1,6 +1,6 @@
 # `cmake --install`: Cadenzor and the programs it runs go into one folder,
-# since it looks for them beside itself; on Linux a desktop entry and the
-# icon go to the places desktops look in. `cpack -G DEB` packs the same
+# since it looks for them beside itself; on Linux a desktop entry, the icon
+# and the manual pages go to the places desktops and man look in. `cpack -G DEB` packs the same
 # files as a Debian package.
 
 set(_programs "")
@@ -38,6 +38,17 @@ if(NOT _gzip_result EQUAL 0)
   message(FATAL_ERROR "gzip could not compress the package's changelog")
 endif()
 install(FILES ${_data}/debian/copyright ${CMAKE_BINARY_DIR}/debian/changelog.gz DESTINATION ${_doc})
+
+# A manual page for each program, compressed as Debian wants them.
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/man)
+foreach(program ${_programs})
+  configure_file(${CMAKE_SOURCE_DIR}/man/${program}.1 ${CMAKE_BINARY_DIR}/man/${program}.1 COPYONLY)
+  execute_process(COMMAND gzip -9nf ${CMAKE_BINARY_DIR}/man/${program}.1 RESULT_VARIABLE _gzip_result)
+  if(NOT _gzip_result EQUAL 0)
+    message(FATAL_ERROR "gzip could not compress the manual page of ${program}")
+  endif()
+  install(FILES ${CMAKE_BINARY_DIR}/man/${program}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endforeach()
 
 set(CPACK_PACKAGE_NAME cadenzor)
 set(CPACK_PACKAGE_VENDOR Varnik)

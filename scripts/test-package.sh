@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The package stage: a Release build packed by `cpack -G DEB`, checked
 # without installing it: apt can install it with its dependencies, it holds
-# the programs, the desktop entry, the icons and the documentation Debian
-# asks for, and lintian finds no error in it.
+# the programs, the desktop entry, the icons, the manual pages and the
+# documentation Debian asks for, and lintian finds no error in it.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -28,6 +28,9 @@ expected=(
   ./usr/share/icons/hicolor/scalable/apps/cadenzor.svg
   ./usr/share/doc/cadenzor/copyright
   ./usr/share/doc/cadenzor/changelog.gz
+  ./usr/share/man/man1/cadenzor.1.gz
+  ./usr/share/man/man1/cadenzor-cmd.1.gz
+  ./usr/share/man/man1/cadenzor-tag.1.gz
 )
 for size in 16 32 48 64 128 256; do
   expected+=("./usr/share/icons/hicolor/${size}x${size}/apps/cadenzor.png")
@@ -43,4 +46,12 @@ echo "== Installing it, simulated"
 apt-get install --simulate -q "$deb" >/dev/null
 
 echo "== lintian"
-lintian --fail-on error "$deb"
+# Errors fail the stage; so does any warning, which a clean package has none of.
+status=0
+report=$(lintian --fail-on error "$deb") || status=$?
+[ -z "$report" ] || echo "$report"
+[ "$status" -eq 0 ] || exit "$status"
+if grep -q '^W:' <<<"$report"; then
+  echo "lintian warns about the package" >&2
+  exit 1
+fi

@@ -3,11 +3,13 @@
 #include <QBitmap>
 #include <QCursor>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <cmath>
 
 #include "dialogs/fixed_dialog.h"
 #include "dialogs/focus_return.h"
@@ -15,6 +17,7 @@
 #include "platform/platform.h"
 #include "platform/qt/ansi_text.h"
 #include "settings/qt/stored_form.h"
+#include "widgets/stand_in_fit.h"
 #include "widgets/top_most.h"
 
 namespace cadenzor {
@@ -56,6 +59,16 @@ QCursor HandCursor() {
     painter.drawRoundedRect(0, 15, 5, 7, 2, 2);    // thumb
     painter.end();
     return QCursor(picture, 5, 0);
+}
+
+// The left edge that puts a line's ink (its underline too) in the middle of
+// a box that wide.
+int CentredLeft(const QLabel& line, int boxWidth) {
+    const QFontMetrics metrics(line.font());
+    QRect ink = metrics.tightBoundingRect(line.text());
+    if (line.font().underline())
+        ink = ink.united(QRect(0, ink.top(), metrics.horizontalAdvance(line.text()), 1));
+    return static_cast<int>(std::lround((boxWidth - ink.width()) / 2.0 - ink.left()));
 }
 
 }  // namespace
@@ -113,9 +126,15 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
 
     for (const DescriptionDesign& d : kDescriptions) PlaceTwipsSized(descriptions_[d.element], d.left, d.top);
     PlaceTwipsSized(version_, 341, 360);
-    // Grown for its caption, the box keeps its contents in the middle.
-    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        child->move(child->pos() + QPoint(grown / 2, 0));
+    // Grown for its caption, the box keeps its contents in the middle. In a
+    // stand-in font each line of text is centred in the box on its own,
+    // since the designed places fit the designed font's widths.
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (auto* line = qobject_cast<QLabel*>(child); line && kStandInFit.centredLines)
+            line->move(CentredLeft(*line, width()), line->y());
+        else
+            child->move(child->pos() + QPoint(grown / 2, 0));
+    }
 }
 
 // Links show the hand while the pointer is over them and go back to the arrow

@@ -134,6 +134,7 @@ void LocationsDialog::BuildRows() {
         path->setObjectName(FromAnsi(PathBoxName(tool)));
         PlaceTwips(path, 1920, top, 4215, 285);
         KeepClearOf(*available, *path);
+        PutOnTextLine(*available, *path);
 
         auto* browse = new QPushButton(QStringLiteral("..."), frame);
         browse->setObjectName(FromAnsi(BrowseButtonName(tool)));

@@ -112,6 +112,7 @@ void OptionsDialog::BuildGeneral() {
     const int cores = static_cast<int>(std::thread::hardware_concurrency());
     cmbJobs_->setCurrentIndex(std::clamp(cores, 1, kMaxFilesAtATime) - 1);
     PlaceTwips(cmbJobs_, 1500, 840, 735, 315);
+    LimitDropDown(*cmbJobs_);
     FieldLabel(general_, QStringLiteral("Files at a time:"), 120, 840);
     chkSkip_ = Make<QCheckBox>(general_, "chkSkip", QStringLiteral("Skip files whose output is up to date"));
     PlaceTwips(chkSkip_, 120, 1200, 4215, 255);

@@ -162,8 +162,10 @@ void frmMain::BuildControls() {
     SetReadingTabOrder(controls);
 
     KeepClearOf(*lblDesc2_, *txtPath_);
+    KeepClearOf(*chkInput_, *txtPath_);
     chkOntop_->setCheckable(true);
     cmbEnc_->setEditable(false);
+    LimitDropDown(*cmbEnc_);
     for (const ToolEntry& tool : Catalogue()) {
         OptionsBox* box = OptionsBoxOf(tool);
         if (!box) continue;

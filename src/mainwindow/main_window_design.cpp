@@ -1,5 +1,8 @@
 #include "mainwindow/main_window_design.h"
 
+#include <algorithm>
+#include <array>
+
 namespace cadenzor {
 
 namespace {
@@ -38,8 +41,46 @@ constexpr ControlDesign kDesign[] = {
 };
 // clang-format on
 
+struct PlaceChange {
+    std::string_view name;
+    int left, top, width, height;
+};
+
+#ifdef _WIN32
+constexpr std::span<const PlaceChange> kStandInPlaces = {};
+#else
+// In the stand-in font and the style drawn here the bottom rows need more
+// room: the check boxes take the width their captions and focus frames need
+// (the codec list gives up some), and the folder box starts clear of
+// "Output folder:" and "Input dir:", its right edge where it was.
+// clang-format off
+constexpr PlaceChange kStandInPlaces[] = {
+    {"cmbEnc",   1050, 3160, 2010, 315},
+    {"chkDel",   3120, 3160, 1740, 315},
+    {"chkTag",   4920, 3160, 1035, 315},
+    {"chkInput",   60, 4030, 1020, 195},
+    {"txtPath",  1125, 3960, 3840, 315},
+};
+// clang-format on
+#endif
+
+constexpr auto kShownDesign = [] {
+    std::array<ControlDesign, std::size(kDesign)> shown{};
+    std::copy(std::begin(kDesign), std::end(kDesign), shown.begin());
+    for (const PlaceChange& change : kStandInPlaces) {
+        for (ControlDesign& design : shown) {
+            if (design.name != change.name) continue;
+            design.left = change.left;
+            design.top = change.top;
+            design.width = change.width;
+            design.height = change.height;
+        }
+    }
+    return shown;
+}();
+
 }  // namespace
 
-std::span<const ControlDesign> MainWindowDesign() { return kDesign; }
+std::span<const ControlDesign> MainWindowDesign() { return kShownDesign; }
 
 }  // namespace cadenzor

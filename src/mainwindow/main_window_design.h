@@ -1,7 +1,8 @@
 #pragma once
 
 // The main window's fixed controls as designed: kind, caption, tooltip,
-// font and place in twips, in the order the form declares them. The options
+// font and place in twips, in the order the form declares them; away from
+// Windows, with the places its stand-in font needs. The options
 // boxes are not here; they come from the tool catalogue.
 
 #include <span>

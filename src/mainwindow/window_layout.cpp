@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "mainwindow/main_window_design.h"
 #include "platform/qt/ansi_text.h"
 #include "widgets/twips.h"
 
@@ -34,7 +35,8 @@ constexpr LayoutRule kRules[] = {
     {"lblDesc",          P::Top,    H, 770},  // member 2, the only one
     {"chkInput",         P::Top,    H, 770},
     {"lvMp3",            P::Height, H, 1785},
-    {"txtPath",          P::Width,  W, kOptionsBoxWidthOffset},
+    // The folder box ends where the options box does, whichever its left.
+    {"txtPath",          P::Right,  W, kOptionsBoxWidthOffset - kOptionsBoxLeft},
     {kVisibleOptionsBox, P::Width,  W, kOptionsBoxWidthOffset},
     {"cmd_AddPreset",    P::Left,   W, 1095},
     {"Command1",         P::Left,   W, 1095},
@@ -66,6 +68,9 @@ void SetProperty(QWidget& widget, LayoutProperty property, int twips) {
             break;
         case P::Height:
             r.setHeight(px);
+            break;
+        case P::Right:
+            r.setWidth(px - r.left());
             break;
     }
     widget.setGeometry(r);

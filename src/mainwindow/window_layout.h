@@ -22,7 +22,9 @@ inline constexpr int kFrameHeight = 405;
 // The folder box and the visible options box end this far from the right.
 inline constexpr int kOptionsBoxWidthOffset = 2225;
 
-enum class LayoutProperty { Left, Top, Width, Height };
+// Right moves the right edge and keeps the left one (the control's width
+// gives).
+enum class LayoutProperty { Left, Top, Width, Height, Right };
 enum class LayoutEdge { OuterWidth, OuterHeight };
 
 // Two names stand for groups rather than single controls.

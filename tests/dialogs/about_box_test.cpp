@@ -54,13 +54,40 @@ TEST_F(AboutBoxTest, ShowsNameVersionAndLinks) {
         EXPECT_EQ(label->text(), QString::fromLatin1(e.caption));
         EXPECT_EQ(label->objectName(), QStringLiteral("lblDescription"));
         EXPECT_EQ(label->property("controlIndex").toInt(), e.index);
+#ifdef _WIN32
         EXPECT_EQ(label->pos(), e.place + shift) << e.caption;
+#else
+        // In the stand-in font each line is centred on its own (as drawn,
+        // below).
+        EXPECT_EQ(label->y(), e.place.y()) << e.caption;
+#endif
     }
     EXPECT_TRUE(box.Description(2)->font().bold());
     EXPECT_TRUE(box.Description(1)->font().underline());
     EXPECT_EQ(box.Description(3)->toolTip(), QStringLiteral("https://cadenzor.example.org/"));
     EXPECT_EQ(box.Description(1)->toolTip(), QStringLiteral("cadenzor@example.org"));
     EXPECT_EQ(box.OkButton()->geometry(), QRect(QPoint(33, 96) + shift, QSize(60, 23)));
+}
+
+// Every line's ink, the bold name's above all, is centred in the box to a
+// pixel, as drawn.
+TEST_F(AboutBoxTest, EveryLineIsCentredInTheBox) {
+    AboutBox box(main.Window());
+    const QImage picture = box.grab().toImage();
+    std::vector<QLabel*> lines = {box.Description(2), box.Version(), box.Description(0), box.Description(3),
+                                  box.Description(1)};
+    for (QLabel* line : lines) {
+        int left = picture.width(), right = -1;
+        for (int y = line->y(); y <= line->geometry().bottom(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (qGray(picture.pixel(x, y)) < 160) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        ASSERT_GE(right, 0) << line->text().toStdString();
+        // Ink from left to right inclusive: its middle against the box's.
+        EXPECT_NEAR(left + right + 1, picture.width(), 2) << line->text().toStdString();
+    }
 }
 
 TEST(AboutVersion, NumbersAreWrittenWithoutSeparatorAfterTheMinor) {

@@ -8,12 +8,16 @@
 
 #include <QCheckBox>
 #include <QFrame>
+#include <QImage>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
 
 #include "dialogs/dialog_fixture.h"
+#include "jobscript/catalogue.h"
 
 namespace cadenzor {
 namespace {
@@ -144,7 +148,10 @@ TEST_F(LocationsTest, RowsAreNamedAndPlacedOnTheirTabs) {
         const int top = (240 + 360 * (r.row - 1)) / 15;
         EXPECT_EQ(box->parentWidget(), path->parentWidget());
         EXPECT_EQ(box->parentWidget()->objectName(), QStringLiteral("Frame%1").arg(r.tab)) << r.box;
-        EXPECT_EQ(box->pos(), QPoint(8, top)) << r.box;
+        // On its row; where the style draws its caption higher or lower than
+        // the path box's text, it moves onto the text's line (see below).
+        EXPECT_EQ(box->x(), 8) << r.box;
+        EXPECT_NEAR(box->y(), top, 3) << r.box;
         EXPECT_EQ(box->height(), 19) << r.box;
         // Designed at 128; a caption wider in the stand-in font moves the
         // tab's column right, its right edge stays.
@@ -171,6 +178,47 @@ TEST_F(LocationsTest, RowsAreNamedAndPlacedOnTheirTabs) {
     }
     EXPECT_EQ(Box("chktagexe")->text(), QStringLiteral("Tag"));
     EXPECT_EQ(Box("chkSort")->text(), QStringLiteral("Codec list in alphabetical order"));
+}
+
+// The lowest and highest rows of dark ink within a part of a picture.
+std::pair<int, int> InkRows(const QImage& picture, const QRect& part) {
+    int top = -1, bottom = -1;
+    for (int y = part.top(); y <= part.bottom(); ++y)
+        for (int x = part.left(); x <= part.right(); ++x)
+            if (qGray(picture.pixel(x, y)) < 128) {
+                if (top < 0) top = y;
+                bottom = y;
+            }
+    return {top, bottom};
+}
+
+// A caption and the path beside it read as one line: the same text drawn in
+// both stands at the same height, to the pixel.
+TEST_F(LocationsTest, CaptionsStandOnTheirPathsTextLine) {
+    LocationsDialog& d = Open();
+    d.show();
+    int compared = 0;
+    for (const ToolEntry& tool : Catalogue()) {
+        QCheckBox* box = d.AvailabilityBox(tool.key);
+        QLineEdit* path = d.PathBox(tool.key);
+        d.ShowTab(tool.tab);
+        box->setText(QStringLiteral("Hxb"));
+        path->setText(QStringLiteral("Hxb"));
+        const QImage picture = box->parentWidget()->grab().toImage();
+        // The caption's text right of the tick box, the path's inside its frame.
+        QStyleOptionButton option;
+        option.initFrom(box);
+        const QRect captionText =
+            box->geometry().adjusted(box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box).left(),
+                                     0, 0, 0);
+        const QRect pathText = path->geometry().adjusted(3, 2, -3, -2);
+        const auto captionInk = InkRows(picture, captionText);
+        const auto pathInk = InkRows(picture, pathText);
+        ASSERT_GE(captionInk.first, 0) << tool.key;
+        EXPECT_EQ(captionInk, pathInk) << tool.key;
+        ++compared;
+    }
+    EXPECT_GT(compared, 30);
 }
 
 TEST_F(LocationsTest, TabsShowOnlyTheirOwnFrame) {

@@ -3,6 +3,8 @@
 // changes the stacking only, and every dialog's caption is shown whole in the
 // frame. Skipped where Xvfb or openbox is missing.
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QImage>
@@ -19,6 +21,7 @@
 #include "dialogs/locations_dialog.h"
 #include "dialogs/options_dialog.h"
 #include "platform/qt/dialog_seams.h"
+#include "caption_checks.h"
 #include "main_window_fixture.h"
 #include "widgets/push_check_box.h"
 #include "window_manager_session.h"
@@ -193,6 +196,38 @@ TEST_F(WindowManagerTest, EveryDialogShowsItsWholeCaption) {
         dialog->hide();
         EXPECT_GT(ink, 0);
         EXPECT_EQ(ink, WholeCaptionInk(dialog->windowTitle())) << dialog->windowTitle().toStdString();
+    }
+}
+
+// The fonts and style drawn on a real display leave every caption whole too.
+TEST_F(WindowManagerTest, EveryCaptionIsSeenWholeOnTheDisplay) {
+    Start();
+    Settled(*window);
+    ExpectCaptionsWhole(*window, "frmMain");
+    ExpectCaptionsWhole(Locations(), "frmLocations");
+    ExpectCaptionsWhole(Options(), "frmTag");
+    AboutBox about(window.get());
+    ExpectCaptionsWhole(about, "frmAbout");
+}
+
+// A long drop-down list opens scrolled, within the screen with room to
+// spare, however many items it holds (64 files at a time, 35 codecs).
+TEST_F(WindowManagerTest, DropDownListsOpenWithinTheScreen) {
+    Start();
+    Settled(*window);
+    OptionsDialog& options = Options();
+    options.show();
+    Settled(options);
+    for (QComboBox* list : {Find<QComboBox>("cmbEnc"), options.findChild<QComboBox*>(QStringLiteral("cmbJobs"))}) {
+        ASSERT_NE(list, nullptr);
+        ASSERT_GT(list->count(), 20) << ToAnsi(list->objectName());
+        list->showPopup();
+        QWidget* popup = list->view()->window();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(popup)) << ToAnsi(list->objectName());
+        const QRect screen = list->screen()->geometry();
+        EXPECT_LE(popup->frameGeometry().height(), screen.height() / 2) << ToAnsi(list->objectName());
+        EXPECT_TRUE(screen.contains(popup->frameGeometry())) << ToAnsi(list->objectName());
+        list->hidePopup();
     }
 }
 

@@ -7,10 +7,12 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <thread>
 
 #include <gtest/gtest.h>
 
+#include "captured_output.h"
 #include "platform/temp_folder.h"
 
 namespace cadenzor {
@@ -150,6 +152,29 @@ TEST_F(ScriptStarting, IdleWithoutNiceProgramLowersTheTerminal) {
     EXPECT_TRUE(platform.Start({.scriptPath = temp.Windows("my go.bat"), .idle = true}));
     EXPECT_EQ(WaitFor("terminal"), "-e\n" + platform.interpreter + "\n" + temp.Posix("my go.bat") + "\n");
     EXPECT_EQ(WaitFor("interpreter"), temp.Posix("my go.bat") + "\n19\n");
+}
+
+// A terminal that warns on its own output, as xterm does about a missing
+// font, and shows the job in its window (here a file).
+TEST_F(ScriptStarting, TheTerminalsOwnWarningsStayOutOfOurOutput) {
+    AddProgram("bin/x-terminal-emulator",
+               "echo 'xterm: cannot load font \"-misc-fixed-*\"' >&2; echo 'xterm: warning'\n"
+               "shift; \"$@\" > \"$OUT/window.tmp\" 2>&1; mv \"$OUT/window.tmp\" \"$OUT/window\"\n");
+    AddProgram("app/cadenzor-cmd", "echo \"running $1\"; echo 'a job message' >&2\n");
+    test_support::CapturedOutput out, err;
+    const int savedOut = ::dup(STDOUT_FILENO), savedErr = ::dup(STDERR_FILENO);
+    ::dup2(out.Fd(), STDOUT_FILENO);
+    ::dup2(err.Fd(), STDERR_FILENO);
+    const bool started = platform.Start({.scriptPath = temp.Windows("my go.bat")});
+    const std::string window = WaitFor("window");
+    ::dup2(savedOut, STDOUT_FILENO);
+    ::dup2(savedErr, STDERR_FILENO);
+    ::close(savedOut);
+    ::close(savedErr);
+    EXPECT_TRUE(started);
+    EXPECT_EQ(window, "running " + temp.Posix("my go.bat") + "\na job message\n");
+    EXPECT_EQ(out.Take(), "");
+    EXPECT_EQ(err.Take(), "");
 }
 
 TEST_F(ScriptStarting, HiddenScriptRunsTheInterpreterWithoutTerminal) {

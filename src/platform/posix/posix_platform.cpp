@@ -300,8 +300,11 @@ bool PosixPlatform::Start(const ScriptStart& start) {
     if (start.filesAtATime > 0) command.insert(command.end(), {"--jobs", std::to_string(start.filesAtATime)});
     command.push_back(*script);
 
+    // The job writes into the terminal's window; what the terminal itself
+    // says on its own output (xterm's "cannot load font ...") is no part of
+    // Cadenzor's.
     std::optional<std::vector<std::string>> argv = posix::TerminalCommand(command);
-    return argv && posix::StartDetached(*argv, {.lowestPriority = start.idle && !nice, .silent = false});
+    return argv && posix::StartDetached(*argv, {.lowestPriority = start.idle && !nice, .silent = true});
 }
 
 }  // namespace cadenzor
