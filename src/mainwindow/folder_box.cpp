@@ -3,6 +3,7 @@
 
 #include "jobscript/catalogue.h"
 #include "mainwindow/main_window.h"
+#include "platform/display_path.h"
 #include "platform/qt/ansi_text.h"
 #include "platform/qt/dialog_seams.h"
 
@@ -13,8 +14,16 @@ void frmMain::BrowseFolder() {
     const bool gainTool = tool && ModeOf(*tool) == WindowMode::InputFolder;
     const std::string folder =
         BrowseForFolder(this, gainTool ? "Select an input folder" : "Select an output folder");
-    if (!folder.empty()) txtPath_->setText(FromAnsi(folder));
+    if (!folder.empty()) ShowFolder(folder);
 }
+
+// The box shows, and the settings file stores, the folder as a person reads
+// it; a "Z:" folder stored by an earlier version reads the same once shown.
+void frmMain::ShowFolder(const std::string& windowsFolder) {
+    txtPath_->setText(FromAnsi(DisplayPath(windowsFolder)));
+}
+
+void frmMain::ShowTypedFolder() { ShowFolder(ParseTypedPath(ToAnsi(txtPath_->text()))); }
 
 // The hint about an empty box belongs to the output folder only.
 void frmMain::UpdatePathToolTip() {
