@@ -197,7 +197,8 @@ std::string LocationsDialog::ProgramFile(std::string_view toolKey) const {
     for (const Row& row : rows_) {
         if (row.tool->key != toolKey) continue;
         const std::string text = ToAnsi(row.path->text());
-        if (text.empty() && !row.path->placeholderText().isEmpty()) return std::string(row.tool->defaultProgram);
+        const bool standsForCatalogue = text.empty() && !row.path->placeholderText().isEmpty();
+        if (standsForCatalogue) return std::string(row.tool->defaultProgram);
         return ParseTypedPath(text);
     }
     return {};

@@ -86,9 +86,9 @@ void AppendTemplateLine(std::string_view pattern, const CommandContext& context,
 Refusal PipeWouldDeleteBlindly(const JobItem& item) {
     const std::string source = item.folder + item.name;
     return Inform("\"" + source +
-                      "\" would be transcoded through a pipe, where a failing decoder goes unnoticed, and then "
-                      "deleted. Please choose \"Use intermediate wav files when transcoding\" in Options, or untick "
-                      "\"Delete source files\".",
+                  "\" would be transcoded through a pipe, where a failing decoder goes unnoticed, and then "
+                  "deleted. Please choose \"Use intermediate wav files when transcoding\" in Options, or untick "
+                  "\"Delete source files\".",
                   {source});
 }
 

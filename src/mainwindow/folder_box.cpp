@@ -1,5 +1,5 @@
-// The folder box: browsing for a folder, "Input dir:" and the box's own
-// focus and tooltip behaviour.
+// The folder box: browsing for a folder, the form it shows folders in,
+// "Input dir:" and the box's own focus and tooltip behaviour.
 
 #include "jobscript/catalogue.h"
 #include "mainwindow/main_window.h"
@@ -20,7 +20,8 @@ void frmMain::BrowseFolder() {
 // The box shows, and the settings file stores, the folder as a person reads
 // it; a "Z:" folder stored by an earlier version reads the same once shown.
 void frmMain::ShowFolder(const std::string& windowsFolder) {
-    txtPath_->setText(FromAnsi(DisplayPath(windowsFolder)));
+    const QString shown = FromAnsi(DisplayPath(windowsFolder));
+    if (shown != txtPath_->text()) txtPath_->setText(shown);
 }
 
 void frmMain::ShowTypedFolder() { ShowFolder(ParseTypedPath(ToAnsi(txtPath_->text()))); }

@@ -6,6 +6,8 @@ namespace cadenzor {
 
 std::string DisplayPath(const std::string& windowsPath) { return CurrentPlatform().DisplayPath(windowsPath); }
 
-std::string ParseTypedPath(const std::string& typedText) { return CurrentPlatform().ParseTypedPath(typedText); }
+std::string ParseTypedPath(const std::string& typedText) {
+    return CurrentPlatform().ParseTypedPath(typedText);
+}
 
 }  // namespace cadenzor

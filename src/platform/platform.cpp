@@ -65,7 +65,7 @@ std::string Platform::ParseTypedPath(const std::string& typedText) { return type
 
 std::optional<std::string> Platform::MissingProgram(const std::string& programFile, bool) {
     if (ProgramInstalled(programFile)) return std::nullopt;
-    return programFile + ", which is not installed";
+    return DisplayPath(programFile) + ", which is not installed";
 }
 
 std::optional<NameRules> Platform::ProbeNameRules(const std::string&) { return std::nullopt; }

@@ -304,7 +304,8 @@ TEST_F(LocationsTest, TypedAndStoredPathsReadInPosixForm) {
     const char* oldHome = std::getenv("HOME");
     const std::string savedHome = oldHome ? oldHome : "";
     setenv("HOME", app.Posix().c_str(), 1);
-    for (const std::string& typed : {app.Windows("bin\\lame"), app.Posix("bin/lame"), std::string("~/bin/lame")}) {
+    for (const std::string& typed :
+         {app.Windows("bin\\lame"), app.Posix("bin/lame"), std::string("~/bin/lame")}) {
         Path("txtlame")->setText(FromAnsi(typed));
         emit Path("txtlame")->editingFinished();
         EXPECT_EQ(ToAnsi(Path("txtlame")->text()), app.Posix("bin/lame")) << typed;

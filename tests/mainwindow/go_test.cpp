@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "dialogs/locations_dialog.h"
 #include "dialogs/options_controls.h"
 #include "dialogs/options_dialog.h"
 #include "main_window_fixture.h"
@@ -74,6 +75,19 @@ TEST_F(GoTest, AJobWhoseProgramIsNotInstalledIsRefused) {
     setenv("PATH", oldPath.c_str(), 1);
     ExpectRefused("Monkey's Audio needs mac, which Debian 12 does not package (with the package ffmpeg installed, "
                   "its files can be decoded), so the job was not started. Install it, or give its place in Locations.",
+                  MessageIcon::Warning);
+}
+
+// A program placed in Locations that is not there is named by its POSIX path.
+TEST_F(GoTest, AMissingProgramPlacedInLocationsIsNamedInPosixForm) {
+    Start();
+    SelectCodec("LAME");
+    AddThroughDialog({"a.wav"});
+    Locations().PathBox("lame")->setText(Q("Z:\\nowhere\\lame"));
+    platform.realPrograms = true;
+    ClickGo();
+    ExpectRefused("LAME needs /nowhere/lame, which is not installed, so the job was not started. Install it, or "
+                  "give its place in Locations.",
                   MessageIcon::Warning);
 }
 
@@ -211,7 +225,8 @@ TEST_F(GoTest, IntermediateWavThatExistsRefusesTheJob) {
     app.Write("music/song.wav", "precious");
     ClickGo();
     ASSERT_EQ(DialogSeams::Messages().size(), 1u);
-    EXPECT_NE(DialogSeams::Messages()[0].text.find("\"" + app.Posix("music/song.wav") + "\""), std::string::npos);
+    EXPECT_NE(DialogSeams::Messages()[0].text.find("\"" + app.Posix("music/song.wav") + "\""),
+              std::string::npos);
     EXPECT_EQ(DialogSeams::Messages()[0].icon, MessageIcon::Warning);
     EXPECT_FALSE(std::filesystem::exists(app.Posix("go.bat")));
     EXPECT_TRUE(starts.started.empty());
@@ -435,9 +450,9 @@ TEST_F(GoTest, TheCoresRefusalsNamePathsInPosixForm) {
     Find<QCheckBox>("chkDel")->setChecked(true);
     ClickGo();
     ExpectRefused("\"" + app.Posix("music/song.flac") +
-                      "\" would be transcoded through a pipe, where a failing decoder goes unnoticed, and then "
-                      "deleted. Please choose \"Use intermediate wav files when transcoding\" in Options, or untick "
-                      "\"Delete source files\".",
+                      "\" would be transcoded through a pipe, where a failing decoder goes unnoticed, and "
+                      "then deleted. Please choose \"Use intermediate wav files when transcoding\" in "
+                      "Options, or untick \"Delete source files\".",
                   MessageIcon::Information);
 }
 

@@ -231,7 +231,9 @@ std::string PosixPlatform::EmptyProgramBoxHint(const std::string& programFile) {
     if (std::optional<std::string> found = InstalledProgramPath(programFile)) return *found;
     const posix::DebianProgram* row = posix::DebianRowFor(programFile);
     if (row == nullptr) return "not installed";
-    if (row->package.empty()) return "not installed (Debian 12 does not package " + std::string(row->debianName) + ")";
+    if (row->package.empty()) {
+        return "not installed (Debian 12 does not package " + std::string(row->debianName) + ")";
+    }
     return "not installed (Debian package: " + std::string(row->package) + ")";
 }
 
@@ -240,7 +242,7 @@ std::optional<std::string> PosixPlatform::MissingProgram(const std::string& prog
     const posix::DebianProgram* row = posix::DebianRowFor(programFile);
     const bool hasStandIn = posix::HasDecoderStandIn(programFile);
     if (decodesOnly && hasStandIn && ProgramInstalled(std::string(posix::kDecoderStandIn))) return std::nullopt;
-    if (row == nullptr) return programFile + ", which is not installed";
+    if (row == nullptr) return DisplayPath(programFile) + ", which is not installed";
     const std::string name(row->debianName);
     if (row->package.empty()) {
         return name + ", which Debian 12 does not package" +
