@@ -43,8 +43,6 @@ void Unload(QPointer<Dialog>& holder) {
 
 bool Ticked(const QCheckBox* box) { return box && box->checkState() == Qt::Checked; }
 
-std::string Text(const QLineEdit* field) { return field ? ToAnsi(field->text()) : std::string(); }
-
 }  // namespace
 
 MainWindowLink* CurrentMainWindowLink() { return g_link; }
@@ -69,7 +67,7 @@ void UnloadOptions() {
 }
 
 bool ToolAvailable(std::string_view toolKey) { return Ticked(Locations().AvailabilityBox(toolKey)); }
-std::string ProgramPath(std::string_view toolKey) { return Text(Locations().PathBox(toolKey)); }
+std::string ProgramPath(std::string_view toolKey) { return Locations().ProgramFile(toolKey); }
 bool AlphabeticalCodecList() { return Ticked(Locations().SortBox()); }
 
 OptionsValues ReadOptions() { return Options().Values(); }

@@ -29,7 +29,7 @@ void UnloadOptions();
 // Whether the tool's availability box is ticked (key as in the catalogue;
 // "tag" for the tagger).
 bool ToolAvailable(std::string_view toolKey);
-// The text of the tool's path box.
+// The program file the tool's path box names (LocationsDialog::ProgramFile).
 std::string ProgramPath(std::string_view toolKey);
 // chkSort: "Codec list in alphabetical order".
 bool AlphabeticalCodecList();

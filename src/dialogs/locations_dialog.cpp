@@ -15,6 +15,7 @@
 #include "dialogs/focus_return.h"
 #include "dialogs/main_window_link.h"
 #include "jobscript/catalogue.h"
+#include "platform/display_path.h"
 #include "platform/platform.h"
 #include "platform/qt/ansi_text.h"
 #include "platform/qt/dialog_seams.h"
@@ -57,7 +58,7 @@ void OfferInstalledTools(LocationsDialog& dialog) {
     std::size_t i = 0;
     for (const ToolEntry& tool : Catalogue()) {
         if (!stored[i++].empty()) continue;
-        if (!platform.ProgramInstalled(ToAnsi(dialog.PathBox(tool.key)->text()))) {
+        if (!platform.ProgramInstalled(dialog.ProgramFile(tool.key))) {
             dialog.AvailabilityBox(tool.key)->setChecked(false);
         }
     }
@@ -109,6 +110,7 @@ LocationsDialog::LocationsDialog(QWidget* parent) : QDialog(parent) {
     // Creation, in order: restore (and offer what is installed), inherit
     // "On top", the fixed size again, the first tab.
     RestoreFormState(*this);
+    ShowPathsAsRead();
     OfferInstalledTools(*this);
     if (MainWindowLink* link = CurrentMainWindowLink(); link && link->OnTop()) SetTopMost(*this, true);
     FixClientSizeTwips(this, kClientWidth, kClientHeight);
@@ -130,8 +132,18 @@ void LocationsDialog::BuildRows() {
         PlaceTwipsSized(available, 120, top);
         available->resize(available->width(), TwipsToPixels(285));
 
-        auto* path = new QLineEdit(FromAnsi(std::string(tool.defaultProgram)), frame);
+        // Where a box left empty stands for the catalogue's program (POSIX),
+        // a first start leaves it empty, its grey hint naming what runs.
+        auto* path = new QLineEdit(frame);
+        const std::string program(tool.defaultProgram);
+        const std::string hint = CurrentPlatform().EmptyProgramBoxHint(program);
+        if (hint.empty()) {
+            path->setText(FromAnsi(program));
+        } else {
+            path->setPlaceholderText(FromAnsi(hint));
+        }
         path->setObjectName(FromAnsi(PathBoxName(tool)));
+        connect(path, &QLineEdit::editingFinished, this, [this] { ShowPathsAsRead(); });
         PlaceTwips(path, 1920, top, 4215, 285);
         KeepClearOf(*available, *path);
         PutOnTextLine(*available, *path);
@@ -183,6 +195,26 @@ QList<QObject*> LocationsDialog::StoredControls() const {
     return controls;
 }
 
+std::string LocationsDialog::ProgramFile(std::string_view toolKey) const {
+    for (const Row& row : rows_) {
+        if (row.tool->key != toolKey) continue;
+        const std::string text = ToAnsi(row.path->text());
+        const bool standsForCatalogue = text.empty() && !row.path->placeholderText().isEmpty();
+        if (standsForCatalogue) return std::string(row.tool->defaultProgram);
+        return ParseTypedPath(text);
+    }
+    return {};
+}
+
+// A path typed or stored in any form ("Z:\usr\bin\lame", "~/bin/lame")
+// reads as this system writes it, and is stored so.
+void LocationsDialog::ShowPathsAsRead() {
+    for (const Row& row : rows_) {
+        const QString shown = FromAnsi(DisplayPath(ParseTypedPath(ToAnsi(row.path->text()))));
+        if (shown != row.path->text()) row.path->setText(shown);
+    }
+}
+
 QCheckBox* LocationsDialog::AvailabilityBox(std::string_view toolKey) const {
     for (const Row& row : rows_)
         if (row.tool->key == toolKey) return row.available;
@@ -211,10 +243,11 @@ void LocationsDialog::Browse(const ToolEntry& tool, QLineEdit* path) {
                                                    LastDialogFolder(platform, "frmLocations", button));
     RememberDialogFolder(platform, "frmLocations", button, result.Folder);
     if (result.Count < 1 || result.Files.empty()) return;
-    path->setText(FromAnsi(AddBackslash(result.Folder) + result.Files.front()));
+    path->setText(FromAnsi(DisplayPath(AddBackslash(result.Folder) + result.Files.front())));
 }
 
 void LocationsDialog::Confirm() {
+    ShowPathsAsRead();
     SaveFormState(*this);
     if (MainWindowLink* link = CurrentMainWindowLink()) {
         link->ClearCodecList();

@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -37,6 +38,11 @@ public:
     // The row controls of a tool key ("tag" for the tagger); null for an unknown key.
     QCheckBox* AvailabilityBox(std::string_view toolKey) const;
     QLineEdit* PathBox(std::string_view toolKey) const;
+    // The program file a tool's box names, in the Windows form the job
+    // script holds: the catalogue's program for an empty box that hints at
+    // what runs instead (POSIX), otherwise the box's path as typed, in any
+    // form the platform reads ("/usr/bin/lame", "~/bin/lame", "lame.exe").
+    std::string ProgramFile(std::string_view toolKey) const;
     QCheckBox* SortBox() const { return sort_; }
 
     // Selects tab 1..4 and shows its frame; other numbers change nothing.
@@ -53,6 +59,8 @@ private:
     };
 
     void BuildRows();
+    // Each box's path as a person reads it on this system.
+    void ShowPathsAsRead();
     void AlignPathColumns();
     void CoupleLaunchers();
     void Browse(const ToolEntry& tool, QLineEdit* path);

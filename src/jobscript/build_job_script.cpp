@@ -84,10 +84,12 @@ void AppendTemplateLine(std::string_view pattern, const CommandContext& context,
 // A pipe's errorlevel is the encoder's alone: a decoder that fails on a
 // corrupt source goes unnoticed, and the source would be deleted.
 Refusal PipeWouldDeleteBlindly(const JobItem& item) {
-    return Inform("\"" + item.folder + item.name +
+    const std::string source = item.folder + item.name;
+    return Inform("\"" + source +
                   "\" would be transcoded through a pipe, where a failing decoder goes unnoticed, and then "
                   "deleted. Please choose \"Use intermediate wav files when transcoding\" in Options, or untick "
-                  "\"Delete source files\".");
+                  "\"Delete source files\".",
+                  {source});
 }
 
 // The transcoding lines; clears tagging when the tagging step may not follow.
@@ -233,7 +235,8 @@ private:
                                   choice.kind == BlockKind::Transcode;
         if (writesOutput && NamesItem(paths.out, item))
             return Warn("The output file \"" + paths.out +
-                        "\" would overwrite its own source. Please choose an output folder.");
+                            "\" would overwrite its own source. Please choose an output folder.",
+                        {paths.out});
         AssignQuotedEscaped(context_.src, {item.folder, item.name});
         AssignQuotedEscaped(context_.out, {paths.out});
         AssignQuotedEscaped(context_.wav, {paths.wav});

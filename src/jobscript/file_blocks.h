@@ -7,14 +7,20 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "jobscript/catalogue.h"
 #include "jobscript/job_record.h"
 
 namespace cadenzor {
 
-inline Refusal Inform(std::string message) { return {std::move(message), MessageIcon::Information}; }
-inline Refusal Warn(std::string message) { return {std::move(message), MessageIcon::Warning}; }
+// A refusal, with the paths its message names between double quotes.
+inline Refusal Inform(std::string message, std::vector<std::string> paths = {}) {
+    return {std::move(message), MessageIcon::Information, std::move(paths)};
+}
+inline Refusal Warn(std::string message, std::vector<std::string> paths = {}) {
+    return {std::move(message), MessageIcon::Warning, std::move(paths)};
+}
 
 enum class BlockKind { Encode, SelectedDecode, OwnDecode, LameReencode, Transcode };
 

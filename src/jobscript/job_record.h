@@ -65,6 +65,10 @@ struct JobRecord {
 struct Refusal {
     std::string message;
     MessageIcon icon = MessageIcon::Warning;
+    // The paths the message names between double quotes, in Windows form as
+    // the job holds them, so that a window can show them as its system
+    // writes paths.
+    std::vector<std::string> paths{};
 };
 
 // A program an accepted job runs, by tool key; decodesOnly when every line

@@ -50,7 +50,8 @@ std::optional<Refusal> CheckItem(const JobItem& item) {
         return Refusal{"The file name \"" + item.name + "\" in the folder \"" + item.folder +
                            "\" contains \"\\\" or \"/\", which no Windows file name holds; the programs would "
                            "read it as a folder. Please rename the file.",
-                       MessageIcon::Warning};
+                       MessageIcon::Warning,
+                       {item.folder}};
     return std::nullopt;
 }
 
@@ -78,13 +79,15 @@ Refusal BadFileName(const std::string& path) {
     return {"The file name \"" + path +
                 "\" contains a double quote, a line break, * or ?, which a job script cannot pass on. "
                 "Please rename the file.",
-            MessageIcon::Warning};
+            MessageIcon::Warning,
+            {path}};
 }
 
 Refusal BadFolder(const std::string& folder) {
     return {"The folder \"" + folder +
                 "\" contains a double quote, a line break, * or ?, which a job script cannot pass on.",
-            MessageIcon::Warning};
+            MessageIcon::Warning,
+            {folder}};
 }
 
 std::string ComposeTagSwitches(const JobRecord& record, const ToolEntry& codec) {
@@ -159,7 +162,8 @@ std::optional<Refusal> CheckGainAlbum(const ToolEntry& tool, std::string_view fo
                        "formats, and " + std::string(tool.codecName) + " takes a folder as one album, which it "
                        "cannot measure across these formats. Please put the " + mixed + " files in a folder of "
                        "their own.",
-                   MessageIcon::Warning};
+                   MessageIcon::Warning,
+                   {std::string(folder)}};
 }
 
 namespace {
@@ -234,7 +238,8 @@ std::optional<Refusal> AppendGainLines(const CommandContext& context, std::strin
         return Refusal{"The input folder \"" + record.folderText +
                            "\" does not start with a drive such as C: or with \\\\, which the job script needs to "
                            "change into it. Please give the folder's full path.",
-                       MessageIcon::Warning};
+                       MessageIcon::Warning,
+                       {record.folderText}};
     // A program named without a drive is found through the path once the
     // current folder has moved to the input folder.
     if (ProgramPath(record, tool.key).find(':') == std::string_view::npos) {

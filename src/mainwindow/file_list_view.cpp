@@ -11,7 +11,7 @@
 #include <QUrl>
 #include <algorithm>
 
-#include "platform/platform.h"
+#include "platform/display_path.h"
 #include "platform/qt/ansi_text.h"
 
 namespace cadenzor {
@@ -21,24 +21,16 @@ namespace {
 constexpr int kFolderRole = Qt::UserRole;
 constexpr int kRelativeFolderRole = Qt::UserRole + 1;
 
-// A path below a dropped folder as the user's system writes paths.
-QString NativeRelativePath(const std::string& windowsPath) {
-    QString path = FromAnsi(windowsPath);
-#ifndef _WIN32
-    path.replace(u'\\', u'/');
-#endif
-    return path;
-}
-
 bool CarriesFiles(const QMimeData* data) {
     if (!data || !data->hasUrls()) return false;
     const QList<QUrl> urls = data->urls();
     return std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
 }
 
-QString PathToolTip(Platform& platform, const JobItem& file) {
-    return FromAnsi(platform.ToNativePath(file.folder + file.name));
-}
+// The file's whole path, and in the list its path below a dropped folder,
+// as the user's system writes paths.
+QString PathToolTip(const JobItem& file) { return FromAnsi(DisplayPath(file.folder + file.name)); }
+QString ListedPath(const JobItem& file) { return FromAnsi(DisplayPath(file.relativeFolder + file.name)); }
 
 // No theme colour says "error" in Qt's palette; dark red reads on light and
 // mid-tone bases alike.
@@ -95,13 +87,12 @@ void FileListView::AddFile(const std::string& folder, const std::string& name) {
 void FileListView::AddFiles(const std::vector<JobItem>& files) {
     // One batch: the view lays out once for a large drop.
     setUpdatesEnabled(false);
-    Platform& platform = CurrentPlatform();
     QList<QTreeWidgetItem*> items;
     items.reserve(qsizetype(files.size()));
     for (const JobItem& file : files) {
         auto* item = new QTreeWidgetItem;
-        item->setText(0, NativeRelativePath(file.relativeFolder + file.name));
-        item->setToolTip(0, PathToolTip(platform, file));
+        item->setText(0, ListedPath(file));
+        item->setToolTip(0, PathToolTip(file));
         item->setData(0, kFolderRole, FromAnsi(file.folder));
         item->setData(0, kRelativeFolderRole, FromAnsi(file.relativeFolder));
         item->setFlags(item->flags() & ~Qt::ItemIsDropEnabled);
@@ -142,7 +133,6 @@ void FileListView::ShowJobState(int row, const QString& state, bool failed, cons
 void FileListView::ClearJobStates() {
     if (!showsJobStates_) return;
     showsJobStates_ = false;
-    Platform& platform = CurrentPlatform();
     const std::vector<JobItem> files = Files();
     for (int i = 0; i < topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = topLevelItem(i);
@@ -150,7 +140,7 @@ void FileListView::ClearJobStates() {
         item->setData(0, kJobStateRole, QVariant());
         item->setData(0, kJobFailedRole, QVariant());
         item->setData(0, Qt::AccessibleTextRole, QVariant());
-        item->setToolTip(0, PathToolTip(platform, files[std::size_t(i)]));
+        item->setToolTip(0, PathToolTip(files[std::size_t(i)]));
     }
 }
 

@@ -13,6 +13,7 @@
 #include "mainwindow/main_window.h"
 #include "mainwindow/options_box.h"
 #include "mainwindow/output_folders.h"
+#include "mainwindow/refusal_message.h"
 #include "platform/display_path.h"
 #include "platform/file_helpers.h"
 #include "platform/platform.h"
@@ -69,15 +70,17 @@ void frmMain::Go() {
     ForgetJobStates();
 #endif
 
-    std::string folderText = NormaliseFolderText(ToAnsi(txtPath_->text()));
+    // Read in any form the platform takes ("/home/u/out/", "~/out"), then
+    // given its one trailing backslash.
+    std::string folderText = NormaliseFolderText(ParseTypedPath(TrimAll(ToAnsi(txtPath_->text()))));
     if (txtPath_->isEnabled()) {
         if (const auto refusal = ResolveFolder(platform, folderText)) {
-            txtPath_->setText(FromAnsi(folderText));
-            ShowMessage(this, refusal->message, refusal->icon);
+            ShowFolder(folderText);
+            ShowMessage(this, RefusalMessage(*refusal), refusal->icon);
             return;
         }
     }
-    txtPath_->setText(FromAnsi(folderText));
+    ShowFolder(folderText);
     if (chkTag_->isChecked()) WriteTagFields(TrimmedTagFields(ReadOptions()));
 
     JobRecord record;
@@ -103,17 +106,17 @@ void frmMain::Go() {
 
     JobOutcome outcome = BuildJobScript(record);
     if (outcome.Refused()) {
-        ShowMessage(this, outcome.refusal->message, outcome.refusal->icon);
+        ShowMessage(this, RefusalMessage(*outcome.refusal), outcome.refusal->icon);
         return;
     }
     if (const auto refusal = CheckJobNeeds(platform, record, outcome)) {
-        ShowMessage(this, refusal->message, refusal->icon);
+        ShowMessage(this, RefusalMessage(*refusal), refusal->icon);
         return;
     }
     // The files each item touches, from the script just built.
     std::vector<ItemFiles> files = JobFilesOfAccepted(record);
     if (const auto refusal = CheckJobFiles(platform, record, files)) {
-        ShowMessage(this, refusal->message, refusal->icon);
+        ShowMessage(this, RefusalMessage(*refusal), refusal->icon);
         return;
     }
     // The script's header still changes to the executable's folder, where
@@ -121,7 +124,7 @@ void frmMain::Go() {
     const std::string scriptPath = platform.DataFolder() + "\\go.bat";
 #ifndef _WIN32
     if (const auto refusal = CheckSourcesDeclareLength(platform, files)) {
-        ShowMessage(this, refusal->message, refusal->icon);
+        ShowMessage(this, RefusalMessage(*refusal), refusal->icon);
         return;
     }
     const SkipDecision skips = DecideSkips(platform, scriptPath, files, ReadOptions().skipUpToDate);
@@ -158,7 +161,7 @@ void frmMain::Go() {
     // nothing behind.
     if (const auto refusal = MakeOutputFolders(platform, record)) {
         platform.ClearJobStart(scriptPath, jobId);
-        ShowMessage(this, refusal->message, refusal->icon);
+        ShowMessage(this, RefusalMessage(*refusal), refusal->icon);
         return;
     }
     std::string writing;

@@ -198,6 +198,7 @@ void frmMain::ConnectHandlers() {
     connect(cmd_AddPreset_, &QPushButton::clicked, this, &frmMain::AddPreset);
     connect(cmd_RmvPreset_, &QPushButton::clicked, this, &frmMain::RemovePreset);
     connect(Command1_, &QPushButton::clicked, this, &frmMain::BrowseFolder);
+    connect(txtPath_, &QLineEdit::editingFinished, this, &frmMain::ShowTypedFolder);
     connect(cmdAbout_, &QPushButton::clicked, this, &frmMain::OpenAbout);
     txtPath_->installEventFilter(this);
     cmdHelp_->installEventFilter(this);
@@ -244,7 +245,10 @@ void frmMain::FillCodecList() {
     cmbEnc_->setCurrentIndex(selected);
 }
 
-void frmMain::RestoreState() { RestoreFormState(*this); }
+void frmMain::RestoreState() {
+    RestoreFormState(*this);
+    ShowFolder(ToAnsi(txtPath_->text()));
+}
 
 void frmMain::SelectFirstCodecIfNone() {
     if (cmbEnc_->currentIndex() < 0 && cmbEnc_->count() > 0) cmbEnc_->setCurrentIndex(0);

@@ -82,6 +82,11 @@ public:
     void AddPreset();
     void RemovePreset();
     void BrowseFolder();
+    // Puts a folder held in Windows form into the folder box as a person
+    // reads it (POSIX form on POSIX).
+    void ShowFolder(const std::string& windowsFolder);
+    // The folder as typed ("~/out", "Z:\home\u\out") shown back as read.
+    void ShowTypedFolder();
     void Go();
 
     // The outer size in twips, as the layout rule reads it: the client area

@@ -57,9 +57,15 @@ void Platform::ClearJobStart(const std::string&, const std::string&) {}
 
 bool Platform::ProgramInstalled(const std::string&) { return true; }
 
+std::string Platform::EmptyProgramBoxHint(const std::string&) { return {}; }
+
+std::string Platform::DisplayPath(const std::string& windowsPath) { return windowsPath; }
+
+std::string Platform::ParseTypedPath(const std::string& typedText) { return typedText; }
+
 std::optional<std::string> Platform::MissingProgram(const std::string& programFile, bool) {
     if (ProgramInstalled(programFile)) return std::nullopt;
-    return programFile + ", which is not installed";
+    return DisplayPath(programFile) + ", which is not installed";
 }
 
 std::optional<NameRules> Platform::ProbeNameRules(const std::string&) { return std::nullopt; }

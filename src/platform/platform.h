@@ -155,6 +155,12 @@ public:
     // shorten, ttaenc).
     virtual std::optional<std::string> MissingProgram(const std::string& programFile, bool decodesOnly);
 
+    // What a Locations path box left empty stands for, as its grey hint: the
+    // program file the job's interpreter runs for the catalogue's program
+    // (/usr/bin/lame), or that it is not installed and which Debian package
+    // holds it. Empty on Windows, where each box holds its program file.
+    virtual std::string EmptyProgramBoxHint(const std::string& programFile);
+
     // Between the toolkit's native paths (file dialogs, drops) and the
     // Windows form the rest of the system holds. Identity on Windows apart
     // from separators; on POSIX /home/u is Z:\home\u.
@@ -165,6 +171,15 @@ public:
     // holding "\" (a separator in Windows form) or bytes that are not UTF-8
     // would reach them as another path.
     virtual bool PassesFaithfully(const std::string& nativePath) = 0;
+    // A path as a person reads it, in messages and boxes: identity on
+    // Windows; on POSIX the POSIX form of a "Z:" path (Z:\home\u is
+    // /home/u) and of a relative one, a path of another drive as it stands.
+    virtual std::string DisplayPath(const std::string& windowsPath);
+    // A path as a person typed it, in the Windows form the rest of the system
+    // holds: identity on Windows; on POSIX "Z:\...", "/..." and "~/..." (the
+    // home folder) all give the "Z:" form, and anything else (a bare program
+    // name, a relative path) stays as typed.
+    virtual std::string ParseTypedPath(const std::string& typedText);
     // A folder as the user typed it (normalised, ending in "\"), in the form
     // a job uses; nothing when it cannot name a folder of this system. On
     // Windows the text stays as typed.

@@ -52,10 +52,14 @@ protected:
     testing::FakeMainWindow main;
 };
 
+// A first start leaves every path box empty: it stands for the catalogue's
+// program, which go.bat keeps naming.
 TEST_F(LocationsTest, FirstStartOffersEveryToolWithItsDefaultProgram) {
     for (const ToolEntry& tool : Catalogue()) {
         EXPECT_TRUE(ToolAvailable(tool.key)) << tool.key;
         EXPECT_EQ(ProgramPath(tool.key), tool.defaultProgram) << tool.key;
+        EXPECT_TRUE(Locations().PathBox(tool.key)->text().isEmpty()) << tool.key;
+        EXPECT_FALSE(Locations().PathBox(tool.key)->placeholderText().isEmpty()) << tool.key;
     }
     EXPECT_FALSE(AlphabeticalCodecList());
     StartMain();
@@ -246,9 +250,12 @@ TEST_F(LocationsTest, QuickTimeAndItsCompanionGoTogether) {
     EXPECT_FALSE(quickTime->isChecked());
 }
 
+// The box shows the chosen file as this system writes it; the job gets its
+// Windows form.
 TEST_F(LocationsTest, BrowseFillsThePathBoxInWindowsForm) {
     DialogSeams::QueueOpenAnswer({"/usr/bin/lame"});
     Click(Locations(), "cmdlame");
+    EXPECT_EQ(Path("txtlame")->text(), QStringLiteral("/usr/bin/lame"));
     EXPECT_EQ(ProgramPath("lame"), "Z:\\usr\\bin\\lame");
     EXPECT_EQ(DialogSeams::LastOpenFilter(),
               (std::vector<std::string>{"lame.exe", "lame.exe", "Executable files (*.exe)", "*.exe",
@@ -279,7 +286,7 @@ TEST_F(LocationsTest, OkSavesAndTheNextReadSeesTheSavedValues) {
     EXPECT_NE(ini.find("frmLocations.txtlame.Value=C:\\Tools\\lame.exe\r\n"), std::string::npos);
     EXPECT_NE(ini.find("frmLocations.chkSort.Value=1\r\n"), std::string::npos);
     EXPECT_NE(ini.find("frmLocations.chktagexe.Value=1\r\n"), std::string::npos);
-    EXPECT_NE(ini.find("frmLocations.txttag.Value=tag.exe\r\n"), std::string::npos);
+    EXPECT_NE(ini.find("frmLocations.txttag.Value=\r\n"), std::string::npos) << "left empty";
     FlushDeletes();
 
     EXPECT_FALSE(ToolAvailable("flac"));
@@ -319,6 +326,51 @@ TEST_F(LocationsTest, EscapeAndTheCloseBoxAlsoForget) {
     FlushDeletes();
     EXPECT_EQ(ProgramPath("lame"), "lame.exe");
     EXPECT_EQ(main.focusRequests, 1);
+}
+
+// An empty box's grey hint names the program the interpreter runs for the
+// catalogue's name, as it finds it (beside the executable, by Debian's name
+// on PATH), or the Debian package that would bring it.
+TEST_F(LocationsTest, AnEmptyBoxHintsAtTheProgramThatRunsOrItsPackage) {
+    app.MakeFolder("bin");
+    std::filesystem::create_symlink("/usr/bin/true", app.Posix("bin/lame"));
+    app.Write("cadenzor-tag", "#!/bin/sh\n");
+    std::filesystem::permissions(app.Posix("cadenzor-tag"), std::filesystem::perms::owner_all);
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", app.Posix("bin").c_str(), 1);
+    EXPECT_EQ(ToAnsi(Path("txtlame")->placeholderText()), app.Posix("bin/lame"));
+    EXPECT_EQ(ToAnsi(Path("txttag")->placeholderText()), app.Posix("cadenzor-tag"));
+    EXPECT_EQ(ToAnsi(Path("txtmppenc")->placeholderText()), "not installed (Debian package: musepack-tools)");
+    EXPECT_EQ(ToAnsi(Path("txtmac")->placeholderText()), "not installed (Debian 12 does not package mac)");
+    setenv("PATH", oldPath.c_str(), 1);
+}
+
+// A path typed in any form ("Z:\...", "/...", "~/...") is shown back and
+// stored in POSIX form; the job gets the Windows form. A value stored by an
+// earlier version, a Z: path or the Windows program name, keeps working.
+TEST_F(LocationsTest, TypedAndStoredPathsReadInPosixForm) {
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedHome = oldHome ? oldHome : "";
+    setenv("HOME", app.Posix().c_str(), 1);
+    for (const std::string& typed :
+         {app.Windows("bin\\lame"), app.Posix("bin/lame"), std::string("~/bin/lame")}) {
+        Path("txtlame")->setText(FromAnsi(typed));
+        emit Path("txtlame")->editingFinished();
+        EXPECT_EQ(ToAnsi(Path("txtlame")->text()), app.Posix("bin/lame")) << typed;
+        EXPECT_EQ(ProgramPath("lame"), app.Windows("bin\\lame")) << typed;
+    }
+    Path("txtflac")->setText(QStringLiteral("~/bin/flac"));
+    Click(Locations(), "cmdOKLoc");
+    EXPECT_NE(Ini().find("frmLocations.txtflac.Value=" + app.Posix("bin/flac") + "\r\n"), std::string::npos);
+    FlushDeletes();
+    setenv("HOME", savedHome.c_str(), 1);
+
+    WriteIni(CrLfLines({"[Control Data]", "frmLocations.txtlame.Value=Z:\\usr\\bin\\lame",
+                        "frmLocations.txtflac.Value=flac.exe"}));
+    EXPECT_EQ(Path("txtlame")->text(), QStringLiteral("/usr/bin/lame"));
+    EXPECT_EQ(ProgramPath("lame"), "Z:\\usr\\bin\\lame");
+    EXPECT_EQ(Path("txtflac")->text(), QStringLiteral("flac.exe"));
+    EXPECT_EQ(ProgramPath("flac"), "flac.exe");
 }
 
 TEST_F(LocationsTest, AnEmptiedPathComesBackAsTheDefaultProgram) {

@@ -504,6 +504,40 @@ TEST(JobScript, RefusalsComeFromTheFirstOffendingFileAndKeepNothing) {
     EXPECT_EQ(wave.refusal->message, "Sorry, but a decoder can't process wave files.");
 }
 
+// A refusal lists the paths its message names between double quotes, as
+// the job holds them, so that a window can show them in its system's form.
+TEST(JobScript, RefusalsListThePathsTheyName) {
+    const auto deleting = [](JobRecord job) {
+        job.deleteSources = true;
+        return job;
+    };
+    const auto inputFolder = [](JobRecord job) {
+        job.inputFolderTicked = true;
+        return job;
+    };
+    const struct {
+        const char* what;
+        JobRecord job;
+        std::vector<std::string> paths;
+    } cases[] = {
+        {"piped and deleted", deleting(Job("LAME", {"C:\\M\\a.wav", "C:\\M\\b 5%.flac"})), {"C:\\M\\b 5%.flac"}},
+        {"a name a script cannot pass on", Job("LAME", {"C:\\M\\a*b.wav"}), {"C:\\M\\a*b.wav"}},
+        {"a folder a script cannot pass on", Job("LAME", {"C:\\M\\a.wav"}, "D:\\O?\\"), {"D:\\O?\\"}},
+        {"an output over its source", Job("LAME", {"D:\\O\\a.mp3"}), {"D:\\O\\a.mp3"}},
+        {"an album of mixed formats", Job("Loudness gain (ReplayGain 2.0)", {"C:\\B\\x.ogg", "C:\\B\\y.opus"}, ""),
+         {"C:\\B\\"}},
+        {"an input folder without a drive", inputFolder(Job("MP3Gain", {}, "music\\")), {"music\\"}},
+    };
+    for (const auto& c : cases) {
+        const JobOutcome outcome = BuildJobScript(c.job);
+        ASSERT_TRUE(outcome.Refused()) << c.what;
+        EXPECT_EQ(outcome.refusal->paths, c.paths) << c.what;
+        for (const std::string& path : outcome.refusal->paths)
+            EXPECT_NE(outcome.refusal->message.find("\"" + path + "\""), std::string::npos) << c.what;
+    }
+    EXPECT_TRUE(BuildJobScript(Job("LAME", {})).refusal->paths.empty()) << "a message that names no path";
+}
+
 TEST(JobScript, DeleteLinesEndEveryBlock) {
     JobRecord job = Job("FLAC", {"C:\\M\\a.flac", "C:\\M\\b.wav"}, "", "");
     job.deleteSources = true;

@@ -112,15 +112,15 @@ TEST_F(FileListTest, DroppedFolderTreeListsPathsBelowTheFolderThatHoldsIt) {
     const std::vector<JobItem> listed = window->FileList()->Files();
     ASSERT_EQ(listed.size(), 5u);
     const struct {
-        std::string folder, name, relative, shown;
+        std::string folder, name, relative, shown, tooltip;
     } expected[] = {
         {library + "Artist A\\Album 1\\", "01 Intro.flac", "Library\\Artist A\\Album 1\\",
-         "Library/Artist A/Album 1/01 Intro.flac"},
+         "Library/Artist A/Album 1/01 Intro.flac", app.Posix("Music/Library/Artist A/Album 1/01 Intro.flac")},
         {library + "Artist A\\Album 2\\", "01 Intro.flac", "Library\\Artist A\\Album 2\\",
-         "Library/Artist A/Album 2/01 Intro.flac"},
-        {app.Windows("Music\\Flat") + "\\", "a.mp3", "", "a.mp3"},
-        {app.Windows("Music\\Flat") + "\\", "b.wav", "", "b.wav"},
-        {app.Windows("Music") + "\\", "loose.flac", "", "loose.flac"},
+         "Library/Artist A/Album 2/01 Intro.flac", app.Posix("Music/Library/Artist A/Album 2/01 Intro.flac")},
+        {app.Windows("Music\\Flat") + "\\", "a.mp3", "", "a.mp3", app.Posix("Music/Flat/a.mp3")},
+        {app.Windows("Music\\Flat") + "\\", "b.wav", "", "b.wav", app.Posix("Music/Flat/b.wav")},
+        {app.Windows("Music") + "\\", "loose.flac", "", "loose.flac", app.Posix("Music/loose.flac")},
     };
     for (std::size_t i = 0; i < listed.size(); ++i) {
         EXPECT_EQ(listed[i].folder, expected[i].folder) << i;
@@ -128,7 +128,7 @@ TEST_F(FileListTest, DroppedFolderTreeListsPathsBelowTheFolderThatHoldsIt) {
         EXPECT_EQ(listed[i].relativeFolder, expected[i].relative) << i;
         const QTreeWidgetItem* item = window->FileList()->topLevelItem(int(i));
         EXPECT_EQ(item->text(0), Q(expected[i].shown)) << i;
-        EXPECT_EQ(item->toolTip(0), Q(CurrentPlatform().ToNativePath(expected[i].folder + expected[i].name))) << i;
+        EXPECT_EQ(item->toolTip(0), Q(expected[i].tooltip)) << i;
     }
     ASSERT_EQ(DialogSeams::Messages().size(), 1u);
     EXPECT_NE(DialogSeams::Messages()[0].text.find(app.Posix("Music/Library/Artist A/Album 2/what?.flac")),

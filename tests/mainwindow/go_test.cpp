@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "dialogs/locations_dialog.h"
 #include "dialogs/options_controls.h"
 #include "dialogs/options_dialog.h"
 #include "main_window_fixture.h"
@@ -77,6 +78,19 @@ TEST_F(GoTest, AJobWhoseProgramIsNotInstalledIsRefused) {
                   MessageIcon::Warning);
 }
 
+// A program placed in Locations that is not there is named by its POSIX path.
+TEST_F(GoTest, AMissingProgramPlacedInLocationsIsNamedInPosixForm) {
+    Start();
+    SelectCodec("LAME");
+    AddThroughDialog({"a.wav"});
+    Locations().PathBox("lame")->setText(Q("Z:\\nowhere\\lame"));
+    platform.realPrograms = true;
+    ClickGo();
+    ExpectRefused("LAME needs /nowhere/lame, which is not installed, so the job was not started. Install it, or "
+                  "give its place in Locations.",
+                  MessageIcon::Warning);
+}
+
 TEST_F(GoTest, JobFromTheControlsIsWrittenAndStarted) {
     Start();
     SelectCodec("LAME");
@@ -88,7 +102,7 @@ TEST_F(GoTest, JobFromTheControlsIsWrittenAndStarted) {
 
     const std::string out = app.Windows("out") + "\\";
     const std::string music = app.Windows("music") + "\\";
-    EXPECT_EQ(ToAnsi(Find<QLineEdit>("txtPath")->text()), out);
+    EXPECT_EQ(ToAnsi(Find<QLineEdit>("txtPath")->text()), app.Posix("out") + "/") << "shown back as read";
     EXPECT_TRUE(std::filesystem::is_directory(app.Posix("out")));
     std::string expected = Header();
     for (const std::string base : {"a", "b"}) {
@@ -164,8 +178,8 @@ TEST_F(GoTest, DeletingASourceThatDoesNotSayHowLongItPlaysIsRefused) {
     app.Write("music/a.wav", "RIFF, and nothing a length can be read from");
     Find<QCheckBox>("chkDel")->setChecked(true);
     ClickGo();
-    ExpectRefused("The listed file \"" + app.Windows("music") +
-                      "\\a.wav\" does not say how long it plays, so its output could not be checked before the "
+    ExpectRefused("The listed file \"" + app.Posix("music") +
+                      "/a.wav\" does not say how long it plays, so its output could not be checked before the "
                       "file is deleted, and the job was not started. Please untick \"Delete source files\" to "
                       "convert it.",
                   MessageIcon::Warning);
@@ -211,7 +225,8 @@ TEST_F(GoTest, IntermediateWavThatExistsRefusesTheJob) {
     app.Write("music/song.wav", "precious");
     ClickGo();
     ASSERT_EQ(DialogSeams::Messages().size(), 1u);
-    EXPECT_NE(DialogSeams::Messages()[0].text.find(app.Windows("music") + "\\song.wav"), std::string::npos);
+    EXPECT_NE(DialogSeams::Messages()[0].text.find("\"" + app.Posix("music/song.wav") + "\""),
+              std::string::npos);
     EXPECT_EQ(DialogSeams::Messages()[0].icon, MessageIcon::Warning);
     EXPECT_FALSE(std::filesystem::exists(app.Posix("go.bat")));
     EXPECT_TRUE(starts.started.empty());
@@ -284,7 +299,7 @@ TEST_F(GoTest, QuickTimeRunsHiddenAndAFailedStartIsReported) {
     EXPECT_TRUE(std::filesystem::exists(app.Posix("go.bat")));
     ASSERT_EQ(DialogSeams::Messages().size(), 1u);
     EXPECT_EQ(DialogSeams::Messages()[0].text,
-              "The job script " + app.Windows("go.bat") + " was written but could not be started.");
+              "The job script " + app.Posix("go.bat") + " was written but could not be started.");
 }
 
 TEST_F(GoTest, TickedAddTagsTrimsTheTagFieldsEvenForARefusedJob) {
@@ -380,10 +395,65 @@ TEST_F(GoTest, FileListedTwiceIsNamedAsSuch) {
     Find<QLineEdit>("txtPath")->setText(Q(app.Windows("out")));
     AddThroughDialog({"a.wav", "b.wav", "a.wav"});
     ClickGo();
-    ExpectRefused("The file \"" + app.Windows("music") +
-                      "\\a.wav\" is listed twice, so the job was not started. Please remove one of them from the "
+    ExpectRefused("The file \"" + app.Posix("music") +
+                      "/a.wav\" is listed twice, so the job was not started. Please remove one of them from the "
                       "list.",
                   MessageIcon::Warning);
+}
+
+// Every typed form of a folder names the same one: the box shows it back in
+// POSIX form (and the settings file stores that), the job gets its Z: form.
+TEST_F(GoTest, TypedFolderFormsAreShownBackInPosixForm) {
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedHome = oldHome ? oldHome : "";
+    ::setenv("HOME", app.Posix().c_str(), 1);
+    Start();
+    SelectCodec("LAME");
+    AddThroughDialog({"a.wav"});
+    QLineEdit* box = Find<QLineEdit>("txtPath");
+    for (const std::string& typed : {app.Windows("out"), app.Posix("out"), std::string("~/out"),
+                                     std::string("~\\out")}) {
+        box->setText(Q(typed));
+        emit box->editingFinished();
+        EXPECT_EQ(ToAnsi(box->text()), app.Posix("out")) << typed;
+    }
+    box->setText(QStringLiteral("~/out/"));
+    ClickGo();
+    EXPECT_TRUE(DialogSeams::Messages().empty());
+    EXPECT_EQ(ToAnsi(box->text()), app.Posix("out") + "/");
+    EXPECT_NE(app.Read("go.bat").find("\"" + app.Windows("out") + "\\a.mp3\""), std::string::npos);
+    Close();
+    EXPECT_NE(app.Read("Cadenzor.ini").find("frmMain.txtPath.Value=" + app.Posix("out") + "/\r\n"),
+              std::string::npos);
+    if (oldHome) ::setenv("HOME", savedHome.c_str(), 1);
+}
+
+// A folder stored in Z: form by an earlier version is shown in POSIX form
+// and names the same folder in the job as before.
+TEST_F(GoTest, AStoredZFolderIsShownInPosixFormAndWritesTheSameScript) {
+    app.Write("Cadenzor.ini", "[Control Data]\r\nfrmMain.txtPath.Value=" + app.Windows("out") + "\\\r\n");
+    Start();
+    EXPECT_EQ(ToAnsi(Find<QLineEdit>("txtPath")->text()), app.Posix("out") + "/");
+    SelectCodec("LAME");
+    AddThroughDialog({"a.wav"});
+    ClickGo();
+    // Not a first start: the outputs are not tagged.
+    EXPECT_EQ(app.Read("go.bat"), Header() + "\"lame.exe\" \"" + app.Windows("music") + "\\a.wav\" \"" +
+                                      app.Windows("out") + "\\a.mp3\"\r\npause\r\n\r\n");
+}
+
+// A refusal of the job script core names the listed file by its POSIX path.
+TEST_F(GoTest, TheCoresRefusalsNamePathsInPosixForm) {
+    Start();
+    SelectCodec("LAME");
+    AddThroughDialog({"song.flac"});
+    Find<QCheckBox>("chkDel")->setChecked(true);
+    ClickGo();
+    ExpectRefused("\"" + app.Posix("music/song.flac") +
+                      "\" would be transcoded through a pipe, where a failing decoder goes unnoticed, and "
+                      "then deleted. Please choose \"Use intermediate wav files when transcoding\" in "
+                      "Options, or untick \"Delete source files\".",
+                  MessageIcon::Information);
 }
 
 }  // namespace

@@ -120,7 +120,7 @@ TEST_F(JobSafetyTest, OggdecNeverOverwritesAWavBesideItsSource) {
     Add({"music/song.ogg"});
     SetFolder(app.Windows("out"));
     Go();
-    ExpectRefusedNaming({app.Windows("music") + "\\song.wav"});
+    ExpectRefusedNaming({"\"" + app.Posix("music/song.wav") + "\""});
     EXPECT_EQ(app.Read("music/song.wav"), "an unrelated recording");
     EXPECT_FALSE(fs::exists(app.Posix("out/song.wav")));
 }
@@ -168,15 +168,15 @@ TEST_F(JobSafetyTest, SpellingsThatAnExfatStickTakesForOneFileAreRefused) {
         std::string name;
         std::vector<std::string> listed;  // POSIX paths
         std::string folder;
-        std::vector<std::string> named;
+        std::vector<std::string> named;  // as the message shows them: POSIX paths
     };
     const Case cases[] = {
         {"two sources become one output", {app.Posix("one/" + Ete + ".wav"), app.Posix("two/" + ete + ".wav")},
-         stick.Windows("out"), {app.Windows("one\\" + Ete + ".wav"), app.Windows("two\\" + ete + ".wav")}},
+         stick.Windows("out"), {app.Posix("one/" + Ete + ".wav"), app.Posix("two/" + ete + ".wav")}},
         {"two sources become one output that is there already", {stick.Posix("a/Song.wav"), stick.Posix("b/song.wav")},
-         stick.Windows("again"), {stick.Windows("a\\Song.wav"), stick.Windows("b\\song.wav")}},
+         stick.Windows("again"), {stick.Posix("a/Song.wav"), stick.Posix("b/song.wav")}},
         {"a song re-encoded into its own folder typed in another case", {stick.Posix(Ete + "/song.mp3")},
-         stick.Windows(ete), {stick.Windows(ete + "\\song.mp3"), stick.Windows(Ete + "\\song.mp3")}},
+         stick.Windows(ete), {stick.Posix(ete + "/song.mp3"), stick.Posix(Ete + "/song.mp3")}},
     };
     Start();
     SelectCodec("LAME");
@@ -211,7 +211,7 @@ TEST_F(JobSafetyTest, OutputFolderThatIsAFileIsRefusedAndLeftAlone) {
         DialogSeams::SetAnswersOnly(true);
         SetFolder(app.Windows(folder));
         Go();
-        ExpectRefusedNaming({app.Windows("music\\notes.txt")});
+        ExpectRefusedNaming({"\"" + app.Posix("music/notes.txt") + "\""});
         EXPECT_EQ(app.Read("music/notes.txt"), "notes");
         EXPECT_TRUE(fs::exists(app.Posix("music/song.ogg")));
         EXPECT_FALSE(fs::exists(app.Posix("music/song.wav")));
@@ -230,7 +230,7 @@ TEST_F(JobSafetyTest, OutputFolderThatCannotBeMadeStopsTheJob) {
     Add({"music/r.wav"});
     SetFolder(app.Windows("gone\\out"));
     Go();
-    ExpectRefusedNaming({app.Windows("gone\\out") + "\\\" could not be made"});
+    ExpectRefusedNaming({"\"" + app.Posix("gone/out") + "/\" could not be made"});
     EXPECT_TRUE(fs::exists(app.Posix("music/r.wav")));
 }
 
@@ -244,13 +244,18 @@ TEST_F(JobSafetyTest, OutputFolderThatIsNotAFullPathIsRefusedAndNotMade) {
     Box("cmblame")->setEditText(QStringLiteral("--silent"));
     Find<QCheckBox>("chkDel")->setChecked(true);
     Add({"music/r.wav"});
-    for (const std::string folder : {"out", "C:\\Music", "..\\out"}) {
+    // Named as typed, in POSIX form where it could be a POSIX path.
+    const struct {
+        std::string typed;
+        std::string named;
+    } folders[] = {{"out", "\"out/\""}, {"C:\\Music", "\"C:\\Music\\\""}, {"..\\out", "\"../out/\""}};
+    for (const auto& [folder, named] : folders) {
         SCOPED_TRACE(folder);
         DialogSeams::Reset();
         DialogSeams::SetAnswersOnly(true);
         SetFolder(folder);
         Go();
-        ExpectRefusedNaming({folder + "\\"});
+        ExpectRefusedNaming({named});
         EXPECT_TRUE(fs::exists(app.Posix("music/r.wav")));
     }
     EXPECT_EQ(fs::directory_iterator(app.Posix()) != fs::directory_iterator(), true);
@@ -260,9 +265,9 @@ TEST_F(JobSafetyTest, OutputFolderThatIsNotAFullPathIsRefusedAndNotMade) {
             << entry.path();
 }
 
-// "~" is the home folder and a POSIX path is written back in the Z: form
-// the folder browser gives; the job then runs.
-TEST_F(JobSafetyTest, HomeAndPosixFoldersAreWrittenBackInWindowsForm) {
+// "~" stands for the home folder; a folder typed under it or as a POSIX
+// path is written back in POSIX form, and the job then runs.
+TEST_F(JobSafetyTest, HomeAndPosixFoldersAreWrittenBackInPosixForm) {
     if (!OnPath("lame")) GTEST_SKIP() << "Debian's lame is not installed";
     app.Write("music/r.wav", SilentWav());
     const char* oldHome = std::getenv("HOME");
@@ -274,12 +279,12 @@ TEST_F(JobSafetyTest, HomeAndPosixFoldersAreWrittenBackInWindowsForm) {
     Add({"music/r.wav"});
     SetFolder("~/out");
     Go();
-    EXPECT_EQ(ToAnsi(Find<QLineEdit>("txtPath")->text()), app.Windows("out") + "\\");
+    EXPECT_EQ(ToAnsi(Find<QLineEdit>("txtPath")->text()), app.Posix("out") + "/");
     EXPECT_TRUE(fs::exists(app.Posix("out/r.mp3")));
 
     SetFolder(app.Posix("out2"));
     Go();
-    EXPECT_EQ(ToAnsi(Find<QLineEdit>("txtPath")->text()), app.Windows("out2") + "\\");
+    EXPECT_EQ(ToAnsi(Find<QLineEdit>("txtPath")->text()), app.Posix("out2") + "/");
     EXPECT_TRUE(fs::exists(app.Posix("out2/r.mp3")));
     EXPECT_TRUE(DialogSeams::Messages().empty());
     if (oldHome) ::setenv("HOME", savedHome.c_str(), 1);

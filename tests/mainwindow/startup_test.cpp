@@ -166,7 +166,7 @@ TEST_F(MainWindowTest, RestartBringsBackEveryStoredValue) {
     EXPECT_EQ(ToAnsi(Box("cmblame")->currentText()), "-V2 --vbr-new");
     EXPECT_EQ(ToAnsi(Box("cmbpsytel")->currentText()), "-q 1");
     EXPECT_EQ(ToAnsi(Box("cmbmp3gain")->currentText()), "/r");
-    EXPECT_EQ(ToAnsi(Find<QLineEdit>("txtPath")->text()), "Z:\\music\\in\\");
+    EXPECT_EQ(ToAnsi(Find<QLineEdit>("txtPath")->text()), "/music/in/") << "a stored Z: folder reads in POSIX form";
     EXPECT_TRUE(Find<QCheckBox>("chkDel")->isChecked());
     EXPECT_TRUE(Find<QCheckBox>("chkTag")->isChecked());
     EXPECT_TRUE(Find<QCheckBox>("chkInput")->isChecked());

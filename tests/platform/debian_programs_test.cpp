@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include "platform/posix/posix_platform.h"
 #include "platform/posix/windows_paths.h"
 
 namespace cadenzor::posix {
@@ -122,6 +124,33 @@ TEST_F(InstalledPrograms, FoundBesideTheExecutableThroughTheTableOrOnPath) {
     EXPECT_EQ(Find("..\\bin\\lame"), At("app/../bin/lame")) << "from the executable's folder";
     EXPECT_EQ(Find(""), std::nullopt);
     EXPECT_EQ(Find("C:\\Tools\\lame.exe"), std::nullopt);
+}
+
+// An empty Locations box stands for its catalogue program: its hint names
+// the file the interpreter runs, or the package that would bring it.
+TEST_F(InstalledPrograms, AnEmptyPathBoxHintsAtTheProgramThatRunsOrItsPackage) {
+    struct AppPlatform : PosixPlatform {
+        std::string appFolder;
+        std::string ExecutableFolder() override { return appFolder; }
+    } platform;
+    platform.appFolder = ToWindowsPath(At("app"));
+    const char* oldPath = std::getenv("PATH");
+    const std::string kept = oldPath ? oldPath : "";
+    setenv("PATH", ((root_ / "nothing").string() + ":" + (root_ / "bin").string()).c_str(), 1);
+    const struct {
+        const char* program;
+        std::string hint;
+    } cases[] = {
+        {"lame.exe", At("bin/lame")},
+        {"toolame.exe", At("bin/twolame")},
+        {"tag.exe", At("app/cadenzor-tag")},
+        {"mppenc.exe", "not installed (Debian package: musepack-tools)"},
+        {"oggenc.exe", "not installed (Debian package: vorbis-tools)"},
+        {"mac.exe", "not installed (Debian 12 does not package mac)"},
+        {"faac.exe", "not installed"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(platform.EmptyProgramBoxHint(c.program), c.hint) << c.program;
+    setenv("PATH", kept.c_str(), 1);
 }
 
 }  // namespace

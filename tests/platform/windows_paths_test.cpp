@@ -89,6 +89,45 @@ TEST(WindowsPaths, TypedFolders) {
     EXPECT_EQ(ResolveTypedFolder("~/out\\", ""), std::nullopt);
 }
 
+// What a person reads and types: a "Z:" path reads in POSIX form, and each
+// typed form of a path comes back in the one Windows form the system holds.
+TEST(WindowsPaths, DisplayedAndTypedPaths) {
+    const struct {
+        std::string windows;
+        std::string shown;
+    } shown[] = {
+        {"Z:\\home\\u\\Music\\out\\", "/home/u/Music/out/"},
+        {"z:\\tmp\\a.wav", "/tmp/a.wav"},
+        {"Z:\\", "/"},
+        {"sub\\a.wav", "sub/a.wav"},
+        {"lame.exe", "lame.exe"},
+        {"C:\\Music\\a.wav", "C:\\Music\\a.wav"},  // names nothing here: shown as it stands
+        {"", ""},
+    };
+    for (const auto& c : shown) EXPECT_EQ(DisplayPath(c.windows), c.shown) << c.windows;
+
+    const struct {
+        std::string typed;
+        std::string parsed;
+    } typed[] = {
+        {"Z:\\home\\u\\bin\\lame", "Z:\\home\\u\\bin\\lame"},
+        {"/home/u/bin/lame", "Z:\\home\\u\\bin\\lame"},
+        {"~/bin/lame", "Z:\\home\\u\\bin\\lame"},
+        {"~\\bin\\lame", "Z:\\home\\u\\bin\\lame"},
+        {"~", "Z:\\home\\u"},
+        {"lame.exe", "lame.exe"},
+        {"bin\\lame", "bin\\lame"},
+        {"~u/bin", "~u/bin"},
+        {"C:\\Tools\\lame.exe", "C:\\Tools\\lame.exe"},
+        {"", ""},
+    };
+    for (const auto& c : typed) EXPECT_EQ(ParseTypedPath(c.typed, "/home/u/"), c.parsed) << c.typed;
+    // Shown back, every typed form of one path reads the same.
+    for (const char* form : {"Z:\\home\\u\\bin\\lame", "/home/u/bin/lame", "~/bin/lame"})
+        EXPECT_EQ(DisplayPath(ParseTypedPath(form, "/home/u")), "/home/u/bin/lame") << form;
+    EXPECT_EQ(ParseTypedPath("~/bin", ""), "~/bin") << "no home folder to stand for";
+}
+
 TEST(Wildcard, MatchesAsAWindowsSearch) {
     const struct {
         const char* pattern;

@@ -218,9 +218,23 @@ std::string PosixPlatform::UserDataFolder() {
     return config.empty() ? config : posix::ToWindowsPath(config + "/Cadenzor");
 }
 
-bool PosixPlatform::ProgramInstalled(const std::string& programFile) {
+std::optional<std::string> PosixPlatform::InstalledProgramPath(const std::string& programFile) {
     const char* path = std::getenv("PATH");
-    return posix::FindInstalledProgram(programFile, ExecutableFolder(), path ? path : "").has_value();
+    return posix::FindInstalledProgram(programFile, ExecutableFolder(), path ? path : "");
+}
+
+bool PosixPlatform::ProgramInstalled(const std::string& programFile) {
+    return InstalledProgramPath(programFile).has_value();
+}
+
+std::string PosixPlatform::EmptyProgramBoxHint(const std::string& programFile) {
+    if (std::optional<std::string> found = InstalledProgramPath(programFile)) return *found;
+    const posix::DebianProgram* row = posix::DebianRowFor(programFile);
+    if (row == nullptr) return "not installed";
+    if (row->package.empty()) {
+        return "not installed (Debian 12 does not package " + std::string(row->debianName) + ")";
+    }
+    return "not installed (Debian package: " + std::string(row->package) + ")";
 }
 
 std::optional<std::string> PosixPlatform::MissingProgram(const std::string& programFile, bool decodesOnly) {
@@ -228,7 +242,7 @@ std::optional<std::string> PosixPlatform::MissingProgram(const std::string& prog
     const posix::DebianProgram* row = posix::DebianRowFor(programFile);
     const bool hasStandIn = posix::HasDecoderStandIn(programFile);
     if (decodesOnly && hasStandIn && ProgramInstalled(std::string(posix::kDecoderStandIn))) return std::nullopt;
-    if (row == nullptr) return programFile + ", which is not installed";
+    if (row == nullptr) return DisplayPath(programFile) + ", which is not installed";
     const std::string name(row->debianName);
     if (row->package.empty()) {
         return name + ", which Debian 12 does not package" +
@@ -272,6 +286,14 @@ bool PosixPlatform::MarkJobStarting(const std::string& scriptPath, const std::st
 
 void PosixPlatform::ClearJobStart(const std::string& scriptPath, const std::string& jobId) {
     posix::ClearJobStart(JobLockPath(*this, scriptPath), jobId);
+}
+
+std::string PosixPlatform::DisplayPath(const std::string& windowsPath) {
+    return posix::DisplayPath(windowsPath);
+}
+
+std::string PosixPlatform::ParseTypedPath(const std::string& typedText) {
+    return posix::ParseTypedPath(typedText, posix::HomeFolder());
 }
 
 std::optional<std::string> PosixPlatform::ResolveTypedFolder(const std::string& folderText) {

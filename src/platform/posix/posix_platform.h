@@ -56,6 +56,7 @@ public:
     bool CanWriteFolder(const std::string& folder) override;
     bool ProgramInstalled(const std::string& programFile) override;
     std::optional<std::string> MissingProgram(const std::string& programFile, bool decodesOnly) override;
+    std::string EmptyProgramBoxHint(const std::string& programFile) override;
     // The lock file beside the script (posix/job_lock.h).
     bool MarkJobStarting(const std::string& scriptPath, const std::string& jobId) override;
     void ClearJobStart(const std::string& scriptPath, const std::string& jobId) override;
@@ -63,7 +64,10 @@ public:
     std::string FromNativePath(const std::string& nativePath) override;
     std::string ToNativePath(const std::string& windowsPath) override;
     bool PassesFaithfully(const std::string& nativePath) override;
-    // "~" is the home folder ($HOME, else the user database's).
+    std::string DisplayPath(const std::string& windowsPath) override;
+    // "~" is the home folder ($HOME, else the user database's), here and in
+    // typed folders.
+    std::string ParseTypedPath(const std::string& typedText) override;
     std::optional<std::string> ResolveTypedFolder(const std::string& folderText) override;
 
     // A terminal window running the interpreter on the script (nice 19 when
@@ -76,6 +80,9 @@ protected:
     // The POSIX path of the script interpreter, cadenzor-cmd, which is built
     // beside the program's executable.
     virtual std::string InterpreterPath();
+    // Where the program a path box names is found, as the interpreter finds
+    // it: beside the executable, under Debian's name or on PATH.
+    std::optional<std::string> InstalledProgramPath(const std::string& programFile);
 
 private:
     posix::PrivateTempFolder privateTemp_;

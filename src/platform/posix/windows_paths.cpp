@@ -62,17 +62,26 @@ bool IsFaithfulPosixPath(const std::string& posixPath) {
     return true;
 }
 
-std::optional<std::string> ResolveTypedFolder(const std::string& folderText, const std::string& homeFolder) {
-    if (IsHomePrefix(folderText)) {
-        if (homeFolder.empty() || homeFolder[0] != '/') return std::nullopt;
+std::string DisplayPath(const std::string& windowsPath) {
+    return ToPosixPath(windowsPath).value_or(windowsPath);
+}
+
+std::string ParseTypedPath(const std::string& typedText, const std::string& homeFolder) {
+    if (IsHomePrefix(typedText)) {
+        if (homeFolder.empty() || homeFolder[0] != '/') return typedText;
         std::string home = homeFolder;
         while (home.size() > 1 && home.back() == '/') home.pop_back();
         if (home == "/") home.clear();
-        return ToWindowsPath(home + Slashes(folderText.substr(1)));
+        return ToWindowsPath(home + Slashes(typedText.substr(1)));
     }
-    if (!folderText.empty() && (folderText[0] == '/' || folderText[0] == '\\'))
-        return ToWindowsPath(Slashes(folderText));
-    if (IsDrivePathAt(folderText, 0) && (folderText[0] == 'Z' || folderText[0] == 'z')) return folderText;
+    const bool posixForm = !typedText.empty() && (typedText[0] == '/' || typedText[0] == '\\');
+    if (posixForm) return ToWindowsPath(Slashes(typedText));
+    return typedText;
+}
+
+std::optional<std::string> ResolveTypedFolder(const std::string& folderText, const std::string& homeFolder) {
+    const std::string path = ParseTypedPath(folderText, homeFolder);
+    if (IsDrivePathAt(path, 0) && (path[0] == 'Z' || path[0] == 'z')) return path;
     return std::nullopt;
 }
 

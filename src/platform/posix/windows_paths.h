@@ -24,6 +24,17 @@ std::string ToWindowsPath(const std::string& posixPath);
 // which the Windows form would read as a separator.
 bool IsFaithfulPosixPath(const std::string& posixPath);
 
+// A path as a person reads it: the POSIX form of a "Z:" path (and of a
+// relative one); a path of another drive, which names nothing here, as it
+// stands.
+std::string DisplayPath(const std::string& windowsPath);
+
+// A path as a person typed it, in Windows form: "Z:\..." as it stands, a
+// POSIX path ("/..." or "\...") and a leading "~" (the home folder) in their
+// "Z:" form; anything else (a bare program name, a relative path, "~" without
+// a usable home folder) as typed.
+std::string ParseTypedPath(const std::string& typedText, const std::string& homeFolder);
+
 // A typed folder in Windows form, for a job: "Z:\..." as it stands, a POSIX
 // path ("/..." or "\...") and a leading "~" (the home folder) in their "Z:"
 // form; nothing for anything else (a relative path, another drive), which
