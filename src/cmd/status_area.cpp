@@ -46,15 +46,6 @@ std::string TimeLeft(const JobStatus& status) { return "about " + Clock(*status.
 
 }  // namespace
 
-std::string Clock(double seconds) {
-    const long long whole = std::llround(std::max(seconds, 0.0));
-    const long long hours = whole / 3600;
-    const long long minutes = whole / 60 % 60;
-    auto twoDigits = [](long long value) { return (value < 10 ? "0" : "") + std::to_string(value); };
-    return hours > 0 ? std::to_string(hours) + ":" + twoDigits(minutes) + ":" + twoDigits(whole % 60)
-                     : std::to_string(minutes) + ":" + twoDigits(whole % 60);
-}
-
 std::size_t BlockLines(std::size_t atATime, std::size_t terminalHeight) {
     return std::clamp<std::size_t>(terminalHeight / 3, 1, std::max<std::size_t>(atATime, 1));
 }

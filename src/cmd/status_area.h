@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "journal/job_estimate.h"
+
 namespace cadenzor::cmd {
 
 struct RunningBlock {
@@ -28,8 +30,7 @@ struct JobStatus {
     std::optional<double> secondsLeft;
 };
 
-// "0:07", "2:10", "1:02:03".
-std::string Clock(double seconds);
+using journal::Clock;
 
 // How many lines the running blocks get when atATime run together on a
 // terminal that many lines high: at most a third of it, one at least.

@@ -50,4 +50,13 @@ JobEstimate EstimateJob(const std::vector<BlockWork>& blocks, std::size_t atATim
     return estimate;
 }
 
+std::string Clock(double seconds) {
+    const long long whole = std::llround(std::max(seconds, 0.0));
+    const long long hours = whole / 3600;
+    const long long minutes = whole / 60 % 60;
+    auto twoDigits = [](long long value) { return (value < 10 ? "0" : "") + std::to_string(value); };
+    return hours > 0 ? std::to_string(hours) + ":" + twoDigits(minutes) + ":" + twoDigits(whole % 60)
+                     : std::to_string(minutes) + ":" + twoDigits(whole % 60);
+}
+
 }  // namespace cadenzor::journal

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace cadenzor::journal {
@@ -28,5 +29,8 @@ struct JobEstimate {
 // have left, and the work left is shared among the lanes, though never
 // shorter than its longest block.
 JobEstimate EstimateJob(const std::vector<BlockWork>& blocks, std::size_t atATime);
+
+// "0:07", "2:10", "1:02:03": a time as the console and the window show it.
+std::string Clock(double seconds);
 
 }  // namespace cadenzor::journal

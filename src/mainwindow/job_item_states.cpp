@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "journal/job_estimate.h"
+
 namespace cadenzor {
 
 namespace {
@@ -19,16 +21,6 @@ ItemState FromBlock(BlockState state, bool interpreterGone) {
     return ItemState::Waiting;
 }
 
-// "2:10", "1:02:03".
-std::string Clock(std::int64_t ms) {
-    const std::int64_t seconds = (ms + 999) / 1000;
-    auto two = [](std::int64_t value) { return (value < 10 ? "0" : "") + std::to_string(value); };
-    const std::int64_t hours = seconds / 3600;
-    const std::int64_t minutes = seconds / 60 % 60;
-    if (hours > 0) return std::to_string(hours) + ":" + two(minutes) + ":" + two(seconds % 60);
-    return std::to_string(minutes) + ":" + two(seconds % 60);
-}
-
 }  // namespace
 
 std::string ItemStateName(ItemState state) {
@@ -44,7 +36,7 @@ std::string ItemStateName(ItemState state) {
 }
 
 JobProgress ProgressOf(const journal::Journal& journal, std::size_t rowCount, bool interpreterGone,
-                       std::int64_t nowMs) {
+                       std::int64_t nowMs, const JobShape& shape) {
     JobProgress progress;
     progress.over = journal.endedMs.has_value() || interpreterGone;
     progress.rows.assign(rowCount, ItemStatus{ItemState::Skipped, {}, {}});
@@ -55,6 +47,7 @@ JobProgress ProgressOf(const journal::Journal& journal, std::size_t rowCount, bo
         progress.rows[row].state = FromBlock(states[block], interpreterGone && !journal.endedMs);
         ++progress.total;
         if (states[block] == BlockState::Finished) ++progress.done;
+        if (states[block] == BlockState::Failed) ++progress.failed;
     }
     // The reason and command line of a failed block, from its failure record.
     for (const journal::BlockRecord& record : journal.records) {
@@ -64,22 +57,39 @@ JobProgress ProgressOf(const journal::Journal& journal, std::size_t rowCount, bo
             progress.rows[row].failingLine = record.failingLine;
         }
     }
-    // The time left at the rate the job has finished blocks so far, which
-    // takes in however many run at a time.
-    std::optional<std::int64_t> firstStart;
-    for (const journal::BlockRecord& record : journal.records)
-        if (record.state == BlockState::Started) firstStart = std::min(firstStart.value_or(record.unixMs), record.unixMs);
-    if (!progress.over && firstStart && progress.done > 0 && nowMs >= *firstStart) {
-        const std::int64_t elapsed = nowMs - *firstStart;
-        progress.leftMs = elapsed * std::int64_t(progress.total - progress.done) / std::int64_t(progress.done);
+    // The time left, estimated as the console does: from the blocks done so
+    // far, each weighing as much as its source, atATime of them at once.
+    if (!progress.over && progress.done > 0) {
+        std::vector<journal::BlockWork> work(journal.plan.blocks.size());
+        std::vector<std::optional<std::int64_t>> startedMs(work.size());
+        for (const journal::BlockRecord& record : journal.records) {
+            journal::BlockWork& block = work[record.block];
+            const std::size_t row = journal.plan.blocks[record.block].listIndex;
+            if (row < shape.weights.size()) block.weight = std::max(shape.weights[row], 1.0);
+            if (record.state == BlockState::Started) startedMs[record.block] = record.unixMs;
+            const std::int64_t from = startedMs[record.block].value_or(record.unixMs);
+            block.seconds = double(record.unixMs - from) / 1000;
+            if (record.state == BlockState::Finished) block.state = journal::BlockWork::State::Done;
+            if (record.state == BlockState::Failed) block.state = journal::BlockWork::State::Failed;
+            if (record.state == BlockState::Started) block.state = journal::BlockWork::State::Running;
+        }
+        for (std::size_t block = 0; block < work.size(); ++block) {
+            const std::size_t row = journal.plan.blocks[block].listIndex;
+            if (row < shape.weights.size()) work[block].weight = std::max(shape.weights[row], 1.0);
+            if (work[block].state == journal::BlockWork::State::Running && startedMs[block])
+                work[block].seconds = double(std::max<std::int64_t>(nowMs - *startedMs[block], 0)) / 1000;
+        }
+        const journal::JobEstimate estimate = journal::EstimateJob(work, shape.atATime);
+        if (estimate.secondsLeft) progress.leftMs = std::int64_t(*estimate.secondsLeft * 1000);
     }
     return progress;
 }
 
 std::string ProgressTitle(const std::string& caption, const JobProgress& progress) {
-    std::string title = caption + " \u2014 " + std::to_string(progress.done) + " of " +
+    std::string title = caption + " \u2014 " + std::to_string(progress.done + progress.failed) + " of " +
                         std::to_string(progress.total) + " done";
-    if (progress.leftMs) title += ", about " + Clock(*progress.leftMs) + " left";
+    if (progress.failed > 0) title += ", " + std::to_string(progress.failed) + " failed";
+    if (progress.leftMs) title += ", about " + journal::Clock(double(*progress.leftMs) / 1000) + " left";
     return title;
 }
 

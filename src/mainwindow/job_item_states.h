@@ -28,18 +28,28 @@ struct ItemStatus {
 struct JobProgress {
     std::vector<ItemStatus> rows;  // one per list row
     std::size_t done = 0;          // rows the job converted
+    std::size_t failed = 0;        // rows whose block failed
     std::size_t total = 0;         // rows the job converts (skipped ones not counted)
     bool over = false;             // ended, or its interpreter let go of the lock without ending it
     std::optional<std::int64_t> leftMs;  // once a block has finished, while running
+};
+
+// What the time left is estimated from: each list row's source size (a
+// row without one weighs the same as the others) and how many files the
+// job runs at a time.
+struct JobShape {
+    std::vector<double> weights;
+    std::size_t atATime = 1;
 };
 
 // The states of a list of rowCount rows; a row no block converts was left
 // out as up to date. interpreterGone: the lock was held and is free again,
 // so a block still started will never finish.
 JobProgress ProgressOf(const journal::Journal& journal, std::size_t rowCount, bool interpreterGone,
-                       std::int64_t nowMs);
+                       std::int64_t nowMs, const JobShape& shape = {});
 
-// "Cadenzor — 7 of 20 done, about 2:10 left".
+// "Cadenzor — 7 of 20 done, about 2:10 left", counting failed rows among
+// those done as the console does: "Cadenzor — 7 of 20 done, 1 failed, …".
 std::string ProgressTitle(const std::string& caption, const JobProgress& progress);
 
 }  // namespace cadenzor
