@@ -14,6 +14,7 @@
 #include "mainwindow/options_box.h"
 #include "mainwindow/output_folders.h"
 #include "platform/display_path.h"
+#include "platform/file_facts.h"
 #include "platform/file_helpers.h"
 #include "platform/platform.h"
 #include "platform/qt/ansi_text.h"
@@ -110,9 +111,11 @@ void frmMain::Go() {
         ShowMessage(this, refusal->message, refusal->icon);
         return;
     }
-    // The files each item touches, from the script just built.
+    // The files each item touches, from the script just built, each looked
+    // at once for all the checks below.
     std::vector<ItemFiles> files = JobFilesOfAccepted(record);
-    if (const auto refusal = CheckJobFiles(platform, record, files)) {
+    FileFactsCache facts(platform);
+    if (const auto refusal = CheckJobFiles(facts, record, files)) {
         ShowMessage(this, refusal->message, refusal->icon);
         return;
     }
@@ -124,7 +127,7 @@ void frmMain::Go() {
         ShowMessage(this, refusal->message, refusal->icon);
         return;
     }
-    const SkipDecision skips = DecideSkips(platform, scriptPath, files, ReadOptions().skipUpToDate);
+    const SkipDecision skips = DecideSkips(facts, scriptPath, files, ReadOptions().skipUpToDate);
     if (!files.empty() && skips.kept.empty()) {
         ShowMessage(this, "Every output is up to date.", MessageIcon::Information);
         return;
@@ -156,7 +159,7 @@ void frmMain::Go() {
     }
     // Only now that every check has passed, so that a refused job leaves
     // nothing behind.
-    if (const auto refusal = MakeOutputFolders(platform, record)) {
+    if (const auto refusal = MakeOutputFolders(facts, record)) {
         platform.ClearJobStart(scriptPath, jobId);
         ShowMessage(this, refusal->message, refusal->icon);
         return;

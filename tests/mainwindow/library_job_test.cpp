@@ -5,6 +5,7 @@
 
 #include <QLineEdit>
 #include <filesystem>
+#include <map>
 
 #include "audiolength/audio_length.h"
 #include "dialogs/options_controls.h"
@@ -101,6 +102,71 @@ TEST_F(LibraryJobTest, ANestedLibraryIsMirroredWithItsTagsAndOnlyWhatChangedIsDo
         const bool redone = i == 1;
         EXPECT_EQ(fs::last_write_time(Out(outputs[i])) != times[i], redone) << outputs[i];
     }
+}
+
+// Counts every look the window takes at a file or folder of the tree.
+class LookCountingPlatform : public TestPlatform {
+public:
+    std::map<std::string, int> looks;
+    std::optional<FileId> ExistingFileId(const std::string& path) override {
+        ++looks[path];
+        return TestPlatform::ExistingFileId(path);
+    }
+    bool IsFolder(const std::string& path) override {
+        ++looks[path];
+        return TestPlatform::IsFolder(path);
+    }
+    std::optional<FileFacts> FactsOf(const std::string& path) override {
+        ++looks[path];
+        return TestPlatform::FactsOf(path);
+    }
+};
+
+// Go's start checks (no file twice, no output over a source, no file where
+// a folder must be, whether each output is up to date) look at each source,
+// output and folder once, however many files a folder holds: the library's
+// cost stays a stat per file.
+class GoLooksTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        counting.appFolder = platform.appFolder;
+        SetCurrentPlatform(&counting);
+    }
+    LookCountingPlatform counting;
+};
+
+TEST_F(GoLooksTest, EachSourceOutputAndFolderIsLookedAtOnce) {
+    for (const char* artist : {"Artist A", "Artist B"})
+        for (const char* album : {"Album 1", "Album 2"}) {
+            const std::string folder = std::string("Library/") + artist + "/" + album + "/";
+            app.MakeFolder(folder);
+            for (const char* track : {"01 Intro.wav", "02 Song.wav", "03 Outro.wav"}) app.Write(folder + track, "");
+        }
+    app.MakeFolder("Out/Library/Artist A/Album 1");
+    app.Write("Out/Library/Artist A/Album 1/02 Song.mp3", "an earlier output");  // one output exists
+    app.MakeFolder("Out/Library/Artist B");                                      // one folder is there
+
+    Start();
+    SelectCodec("LAME");
+    window->AddDroppedPaths({Q(app.Posix("Library"))});
+    Find<QLineEdit>("txtPath")->setText(Q(app.Posix("Out")));
+    OptionsControls(Options()).chkSkip->setChecked(true);  // every output's stamp is asked for too
+    counting.looks.clear();
+    Find<QPushButton>("cmdGo")->click();
+
+    ASSERT_TRUE(DialogSeams::Messages().empty()) << DialogSeams::Messages()[0].text;
+    ASSERT_EQ(starts.started.size(), 1u);
+    std::size_t treeLooks = 0;
+    for (const auto& [path, count] : counting.looks) {
+        if (path.starts_with(app.Windows("Library")) || path.starts_with(app.Windows("Out"))) {
+            ++treeLooks;
+            EXPECT_EQ(count, 1) << path;
+        }
+    }
+    // 12 sources, 12 outputs, and at most the 7 source and 7 output folders.
+    EXPECT_GE(treeLooks, 24u);
+    EXPECT_LE(treeLooks, 24u + 14u);
 }
 
 }  // namespace

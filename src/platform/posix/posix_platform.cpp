@@ -168,6 +168,16 @@ std::optional<FileId> PosixPlatform::ExistingFileId(const std::string& path) {
     return FileId{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
 }
 
+std::optional<FileFacts> PosixPlatform::FactsOf(const std::string& path) {
+    std::optional<std::string> posixPath = posix::ToPosixPath(path);
+    struct stat info {};
+    if (!posixPath || posixPath->empty() || ::stat(posixPath->c_str(), &info) != 0) return std::nullopt;
+    return FileFacts{.id = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)},
+                     .folder = S_ISDIR(info.st_mode),
+                     .size = static_cast<std::uint64_t>(info.st_size),
+                     .mtimeNs = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+}
+
 std::optional<NameRules> PosixPlatform::ProbeNameRules(const std::string& folder) {
     std::optional<std::string> posixPath = posix::ToPosixPath(folder);
     if (!posixPath || posixPath->empty()) return std::nullopt;
