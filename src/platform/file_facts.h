@@ -20,8 +20,10 @@ public:
     FileFactsCache& operator=(const FileFactsCache&) = delete;
 
     Platform& platform() const { return platform_; }
-    // The platform's FactsOf the path, asked the first time only. Paths are
-    // taken as spelt: callers name a folder the same way each time.
+    // The platform's FactsOf the path, asked the first time only, and not at
+    // all when its folder was found missing. Paths are taken as spelt:
+    // callers name a folder the same way each time, without a trailing
+    // separator.
     const std::optional<FileFacts>& Of(const std::string& path);
     std::optional<FileId> ExistingFileId(const std::string& path);
     bool IsFolder(const std::string& path);

@@ -41,7 +41,14 @@ std::string Joined(const std::vector<std::string>& names, std::size_t first, std
 const NameRules& FileIdentities::RulesOf(const std::string& folder, const FileId& id) {
     const auto key = std::make_pair(id.volume, id.index);
     if (const auto known = rules_.find(key); known != rules_.end()) return known->second;
-    return rules_.emplace(key, facts_.platform().ProbeNameRules(folder).value_or(NameRules{})).first->second;
+    const std::optional<NameRules> probed = facts_.platform().ProbeNameRules(folder);
+    if (probed) volumeTrust_.try_emplace(id.volume, probed->trustsFileIndex);
+    return rules_.emplace(key, probed.value_or(NameRules{})).first->second;
+}
+
+bool FileIdentities::TrustsFileIndex(const std::string& folder, const FileId& id) {
+    if (const auto known = volumeTrust_.find(id.volume); known != volumeTrust_.end()) return known->second;
+    return RulesOf(folder, id).trustsFileIndex;
 }
 
 FileIdentity FileIdentities::InFolder(const std::string& folder, const FileId& folderId, const std::string& rest) {
@@ -77,7 +84,7 @@ FileIdentity FileIdentities::Of(const std::string& windowsPath) {
             // file system hands out one number per spelling.
             const std::string folder = Joined(names, 0, count - 1, fromRoot);
             const std::optional<FileId> folderId = facts_.ExistingFileId(folder);
-            if (!folderId || RulesOf(folder, *folderId).trustsFileIndex) {
+            if (!folderId || TrustsFileIndex(folder, *folderId)) {
                 FileIdentity identity;
                 identity.nearest = *id;
                 identity.anchored = true;

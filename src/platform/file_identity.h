@@ -49,11 +49,16 @@ public:
 
 private:
     const NameRules& RulesOf(const std::string& folder, const FileId& id);
+    // Whether file numbers name files in a folder: a property of its file
+    // system, so probed once per volume (folding may differ per folder).
+    bool TrustsFileIndex(const std::string& folder, const FileId& id);
     FileIdentity InFolder(const std::string& folder, const FileId& folderId, const std::string& rest);
 
     std::optional<FileFactsCache> own_;
     FileFactsCache& facts_;
     std::map<std::pair<std::uint64_t, std::uint64_t>, NameRules> rules_;
+    // Each volume's answer, from the first folder a probe could be made in.
+    std::map<std::uint64_t, bool> volumeTrust_;
     // Each folder's real path, folded, by its spelling, where file numbers
     // are not trusted (they cannot tell folders apart there).
     std::map<std::string, std::string> places_;

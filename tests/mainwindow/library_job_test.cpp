@@ -244,9 +244,12 @@ TEST_F(GoLooksTest, EachSourceOutputAndFolderIsLookedAtOnce) {
             EXPECT_EQ(count, 1) << path;
         }
     }
-    // 12 sources, 12 outputs, and at most the 7 source and 7 output folders.
-    EXPECT_GE(treeLooks, 24u);
-    EXPECT_LE(treeLooks, 24u + 14u);
+    // 12 sources, the 3 outputs whose album folder is there (nothing is
+    // looked for in a missing folder), and at most the 7 source and 7
+    // output folders.
+    EXPECT_GE(treeLooks, 15u);
+    EXPECT_LE(treeLooks, 15u + 14u);
+    EXPECT_EQ(counting.looks.count(app.Windows("Out/Library/Artist B/Album 1/01 Intro.mp3")), 0u);
 }
 
 }  // namespace
