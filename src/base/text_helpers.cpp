@@ -86,6 +86,11 @@ std::string AddBackslash(const std::string& folder) {
     return folder + '\\';
 }
 
+std::string WithoutTrailingSeparators(std::string path) {
+    while (path.size() > 1 && (path.back() == '\\' || path.back() == '/')) path.pop_back();
+    return path;
+}
+
 std::string LowerAscii(std::string text) {
     std::ranges::transform(text, text.begin(), [](char c) { return LowerAscii(c); });
     return text;

@@ -42,6 +42,8 @@ std::string FolderOf(const std::string& path);
 
 // The folder ending in "\".
 std::string AddBackslash(const std::string& folder);
+// The path without its trailing separators ("\" or "/"), a lone one kept.
+std::string WithoutTrailingSeparators(std::string path);
 
 // Whether the path starts with a drive letter and a colon, such as "C:".
 bool StartsWithDrive(std::string_view path);

@@ -78,6 +78,10 @@ FileListView::FileListView(QWidget* parent) : QTreeWidget(parent) {
     setDragDropMode(QAbstractItemView::DropOnly);
     header()->setStretchLastSection(false);
     setItemDelegate(new JobStateDelegate(this));
+    // Every row is one line of text. Told so, the view finds a row's place
+    // without adding up the heights of the rows above it, which made showing
+    // the job states of a library (each row changed once) quadratic.
+    setUniformRowHeights(true);
 }
 
 void FileListView::AddFile(const std::string& folder, const std::string& name) {

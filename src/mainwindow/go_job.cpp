@@ -1,6 +1,8 @@
 // The Go button: gather the job from the window and the dialogs, build the
 // script, write go.bat (and the tagger's list file) and start it.
 
+#include <algorithm>
+
 #include "base/text_helpers.h"
 #include "dialogs/dialog_settings.h"
 #include "jobscript/build_job_script.h"
@@ -15,6 +17,7 @@
 #include "mainwindow/output_folders.h"
 #include "mainwindow/refusal_message.h"
 #include "platform/display_path.h"
+#include "platform/file_facts.h"
 #include "platform/file_helpers.h"
 #include "platform/platform.h"
 #include "platform/qt/ansi_text.h"
@@ -113,9 +116,11 @@ void frmMain::Go() {
         ShowMessage(this, RefusalMessage(*refusal), refusal->icon);
         return;
     }
-    // The files each item touches, from the script just built.
+    // The files each item touches, from the script just built, each looked
+    // at once for all the checks below.
     std::vector<ItemFiles> files = JobFilesOfAccepted(record);
-    if (const auto refusal = CheckJobFiles(platform, record, files)) {
+    FileFactsCache facts(platform);
+    if (const auto refusal = CheckJobFiles(facts, record, files)) {
         ShowMessage(this, RefusalMessage(*refusal), refusal->icon);
         return;
     }
@@ -127,7 +132,13 @@ void frmMain::Go() {
         ShowMessage(this, RefusalMessage(*refusal), refusal->icon);
         return;
     }
-    const SkipDecision skips = DecideSkips(platform, scriptPath, files, ReadOptions().skipUpToDate);
+    // What the window's estimate of the time left weighs each row by.
+    JobShape shape{.weights = {}, .atATime = std::size_t(std::max(ReadOptions().filesAtATime, 1))};
+    for (const ItemFiles& item : files) {
+        const std::optional<FileFacts>& source = facts.Of(item.source);
+        shape.weights.push_back(source ? double(source->size) : 0);
+    }
+    const SkipDecision skips = DecideSkips(facts, scriptPath, files, ReadOptions().skipUpToDate);
     if (!files.empty() && skips.kept.empty()) {
         ShowMessage(this, "Every output is up to date.", MessageIcon::Information);
         return;
@@ -159,7 +170,7 @@ void frmMain::Go() {
     }
     // Only now that every check has passed, so that a refused job leaves
     // nothing behind.
-    if (const auto refusal = MakeOutputFolders(platform, record)) {
+    if (const auto refusal = MakeOutputFolders(facts, record)) {
         platform.ClearJobStart(scriptPath, jobId);
         ShowMessage(this, RefusalMessage(*refusal), refusal->icon);
         return;
@@ -194,7 +205,7 @@ void frmMain::Go() {
         return;
     }
 #ifndef _WIN32
-    WatchJob(scriptPath, jobId);
+    WatchJob(scriptPath, jobId, std::move(shape));
 #endif
 }
 

@@ -1,7 +1,5 @@
 #include "mainwindow/go_journal.h"
 
-#include <sys/stat.h>
-
 #include "audiolength/audio_length.h"
 #include "journal/job_plan.h"
 #include "journal/up_to_date.h"
@@ -21,22 +19,16 @@ std::optional<Refusal> CheckSourcesDeclareLength(Platform& platform, const std::
     return std::nullopt;
 }
 
-namespace {
-
-std::optional<journal::FileStamp> StampOf(Platform& platform, const std::string& path) {
-    struct stat info {};
-    if (stat(platform.ToNativePath(path).c_str(), &info) != 0) return std::nullopt;
-    return journal::FileStamp{static_cast<std::uint64_t>(info.st_size),
-                              static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
-}
-
-}  // namespace
-
-SkipDecision DecideSkips(Platform& platform, const std::string& scriptPath, const std::vector<ItemFiles>& items,
+SkipDecision DecideSkips(FileFactsCache& facts, const std::string& scriptPath, const std::vector<ItemFiles>& items,
                          bool skip) {
+    Platform& platform = facts.platform();
     SkipDecision decision;
     decision.listed = items.size();
-    const journal::StampOf stampOf = [&platform](const std::string& path) { return StampOf(platform, path); };
+    const journal::StampOf stampOf = [&facts](const std::string& path) -> std::optional<journal::FileStamp> {
+        const std::optional<FileFacts>& found = facts.Of(path);
+        if (!found) return std::nullopt;
+        return journal::FileStamp{found->size, found->mtimeNs};
+    };
     std::vector<journal::KnownOutput> finished;
     if (const auto text = platform.ReadFile(journal::JournalPathFor(scriptPath))) {
         if (const auto earlier = journal::ReadJournal(*text)) finished = earlier->FinishedOutputs();

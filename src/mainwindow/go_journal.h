@@ -11,6 +11,7 @@
 #include "jobscript/job_files.h"
 #include "jobscript/job_record.h"
 #include "journal/journal.h"
+#include "platform/file_facts.h"
 #include "platform/platform.h"
 
 namespace cadenzor {
@@ -22,13 +23,14 @@ std::optional<Refusal> CheckSourcesDeclareLength(Platform& platform, const std::
 // Which listed items the job converts, from the journal of the job before
 // it: with skip, those whose outputs are not all up to date (every item
 // otherwise). The outputs earlier jobs finished that are still as they were
-// are carried into the new journal either way.
+// are carried into the new journal either way. Sources and outputs are
+// looked at through the facts the start checks gathered.
 struct SkipDecision {
     std::vector<std::size_t> kept;            // list indices, in order
     std::size_t listed = 0;
     std::vector<journal::KnownOutput> known;
 };
-SkipDecision DecideSkips(Platform& platform, const std::string& scriptPath, const std::vector<ItemFiles>& items,
+SkipDecision DecideSkips(FileFactsCache& facts, const std::string& scriptPath, const std::vector<ItemFiles>& items,
                          bool skip);
 
 // Writes the journal of the script (its text as the builder gave it) with

@@ -3,6 +3,7 @@
 #include <map>
 #include <tuple>
 
+#include "base/text_helpers.h"
 #include "jobscript/job_files.h"
 #include "platform/display_path.h"
 #include "platform/file_identity.h"
@@ -56,11 +57,6 @@ Refusal NotAFolder(const std::string& path) {
                 "folder.");
 }
 
-std::string WithoutTrailingSeparators(std::string path) {
-    while (path.size() > 1 && (path.back() == '\\' || path.back() == '/')) path.pop_back();
-    return path;
-}
-
 // The path without its last name and the separators before it; empty at a
 // root ("Z:\", "\") or a bare name.
 std::string ParentOf(const std::string& pathText) {
@@ -73,19 +69,20 @@ std::string ParentOf(const std::string& pathText) {
 // The nearest existing part of a folder the job needs when that is not a
 // folder: the job could not make the folder, and a program told to move a
 // file into it would move it over that file instead.
-std::optional<std::string> FileInTheWay(Platform& platform, const std::string& folder) {
+std::optional<std::string> FileInTheWay(FileFactsCache& facts, const std::string& folder) {
     for (std::string path = WithoutTrailingSeparators(folder); !path.empty(); path = ParentOf(path))
-        if (platform.ExistingFileId(path)) return platform.IsFolder(path) ? std::nullopt : std::optional(path);
+        if (const std::optional<FileFacts>& found = facts.Of(path))
+            return found->folder ? std::nullopt : std::optional(path);
     return std::nullopt;
 }
 
-std::optional<Refusal> CheckFolders(Platform& platform, const JobRecord& record,
+std::optional<Refusal> CheckFolders(FileFactsCache& facts, const JobRecord& record,
                                     const std::vector<ItemFiles>& items) {
     if (MakesOutputFolder(record))
-        if (const auto file = FileInTheWay(platform, record.folderText)) return NotAFolder(*file);
+        if (const auto file = FileInTheWay(facts, record.folderText)) return NotAFolder(*file);
     for (const ItemFiles& item : items)
         for (const std::string& path : item.writes)
-            if (const auto file = FileInTheWay(platform, ParentOf(path))) return NotAFolder(*file);
+            if (const auto file = FileInTheWay(facts, ParentOf(path))) return NotAFolder(*file);
     return std::nullopt;
 }
 
@@ -95,11 +92,11 @@ bool MakesOutputFolder(const JobRecord& record) {
     return record.folderEnabled && !record.inputBoxShown && !record.folderText.empty();
 }
 
-std::optional<Refusal> CheckJobFiles(Platform& platform, const JobRecord& record,
+std::optional<Refusal> CheckJobFiles(FileFactsCache& facts, const JobRecord& record,
                                      const std::vector<ItemFiles>& items) {
-    if (auto refusal = CheckFolders(platform, record, items)) return refusal;
+    if (auto refusal = CheckFolders(facts, record, items)) return refusal;
 
-    FileIdentities identities(platform);
+    FileIdentities identities(facts);
     IdentityMap sources;
     for (std::size_t i = 0; i < items.size(); ++i)
         if (!sources.try_emplace(identities.Of(items[i].source), Naming{i, &items[i].source}).second)
@@ -116,7 +113,7 @@ std::optional<Refusal> CheckJobFiles(Platform& platform, const JobRecord& record
                 return WrittenTwice(items[earlier->second.item].source, items[i].source, path);
         }
         for (const std::string& path : items[i].temporaries)
-            if (platform.ExistingFileId(path)) return TemporaryExists(path);
+            if (facts.Of(path)) return TemporaryExists(path);
     }
     return std::nullopt;
 }

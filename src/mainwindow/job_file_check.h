@@ -9,7 +9,7 @@
 
 #include "jobscript/job_files.h"
 #include "jobscript/job_record.h"
-#include "platform/platform.h"
+#include "platform/file_facts.h"
 
 namespace cadenzor {
 
@@ -21,8 +21,10 @@ namespace cadenzor {
 // - or overwrite an existing file that it then moves or deletes;
 // nothing when it may start. The Tag codec and the gain tools change their
 // listed files in place by design and are not checked.
-// items are the record's JobFiles.
-std::optional<Refusal> CheckJobFiles(Platform& platform, const JobRecord& record, const std::vector<ItemFiles>& items);
+// items are the record's JobFiles. Every path is looked at once through facts,
+// which Go shares with its later checks.
+std::optional<Refusal> CheckJobFiles(FileFactsCache& facts, const JobRecord& record,
+                                     const std::vector<ItemFiles>& items);
 
 // Whether Go makes the typed output folder (once every check has passed).
 bool MakesOutputFolder(const JobRecord& record);

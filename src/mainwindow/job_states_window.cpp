@@ -39,7 +39,8 @@ void frmMain::ConnectJobStates() {
     connect(model, &QAbstractItemModel::modelReset, this, &frmMain::ForgetJobStates);
 }
 
-void frmMain::WatchJob(const std::string& scriptPath, const std::string& jobId) {
+void frmMain::WatchJob(const std::string& scriptPath, const std::string& jobId, JobShape shape) {
+    jobShape_ = std::move(shape);
     Platform& platform = CurrentPlatform();
     jobWatcher_->Watch(platform.ToNativePath(journal::JournalPathFor(scriptPath)),
                        platform.ToNativePath(journal::LockPathFor(scriptPath)), jobId);
@@ -49,7 +50,7 @@ void frmMain::ShowJobProgress() {
     const std::optional<journal::Journal>& journal = jobWatcher_->Current();
     if (!journal) return;
     const JobProgress progress = ProgressOf(*journal, std::size_t(lvMp3_->topLevelItemCount()),
-                                            jobWatcher_->InterpreterGone(), QDateTime::currentMSecsSinceEpoch());
+                                            jobWatcher_->InterpreterGone(), QDateTime::currentMSecsSinceEpoch(), jobShape_);
     for (std::size_t row = 0; row < progress.rows.size(); ++row) {
         const ItemStatus& status = progress.rows[row];
         const bool failed = status.state == ItemState::Failed;

@@ -20,6 +20,7 @@
 
 #include "dialogs/main_window_link.h"
 #include "jobscript/catalogue.h"
+#include "mainwindow/job_item_states.h"
 #include "mainwindow/window_mode.h"
 #include "settings/qt/stored_form.h"
 
@@ -124,7 +125,7 @@ private:
     // The states of the job this window started, in the list and the title
     // (job_states_window.cpp).
     void ConnectJobStates();
-    void WatchJob(const std::string& scriptPath, const std::string& jobId);
+    void WatchJob(const std::string& scriptPath, const std::string& jobId, JobShape shape);
     void ShowJobProgress();
     void ForgetJobStates();
 #endif
@@ -158,6 +159,7 @@ private:
     ScriptStarter* starter_ = nullptr;  // null: the platform's
 #ifndef _WIN32
     JobWatcher* jobWatcher_ = nullptr;
+    JobShape jobShape_;
 #endif
 };
 

@@ -24,15 +24,19 @@ bool IsCoverImage(const FoundEntry& entry) {
     return false;
 }
 
-bool SameFolder(Platform& platform, const std::string& a, const std::string& b) {
-    const std::optional<FileId> first = platform.ExistingFileId(a);
-    return first && first == platform.ExistingFileId(b);
+// From the facts the start checks gathered, spelt as they asked (without
+// the trailing separator): a folder that did not exist then, and was made
+// since, is not the source folder.
+bool SameFolder(FileFactsCache& facts, const std::string& a, const std::string& b) {
+    const std::optional<FileId> first = facts.ExistingFileId(WithoutTrailingSeparators(a));
+    return first && first == facts.ExistingFileId(WithoutTrailingSeparators(b));
 }
 
 // A cover that cannot be copied leaves the job as it is: the audio is
 // what was asked for.
-void CopyCoverImages(Platform& platform, const std::string& sourceFolder, const std::string& outputFolder) {
-    if (SameFolder(platform, sourceFolder, outputFolder)) return;
+void CopyCoverImages(FileFactsCache& facts, const std::string& sourceFolder, const std::string& outputFolder) {
+    if (SameFolder(facts, sourceFolder, outputFolder)) return;
+    Platform& platform = facts.platform();
     const std::optional<std::vector<FoundEntry>> entries = platform.ReadFolder(sourceFolder);
     if (!entries) return;
     for (const FoundEntry& entry : *entries) {
@@ -49,15 +53,16 @@ Refusal CannotMake(const std::string& folder) {
 
 }  // namespace
 
-std::optional<Refusal> MakeOutputFolders(Platform& platform, const JobRecord& record) {
+std::optional<Refusal> MakeOutputFolders(FileFactsCache& facts, const JobRecord& record) {
     if (!MakesOutputFolder(record)) return std::nullopt;
+    Platform& platform = facts.platform();
     if (!MakeFolders(platform, record.folderText)) return CannotMake(record.folderText);
     std::set<std::string> made;
     for (const JobItem& item : record.items) {
         const std::string folder = OutputFolderOf(record, item);
         if (!made.insert(folder).second) continue;
         if (!MakeFolders(platform, folder)) return CannotMake(folder);
-        CopyCoverImages(platform, item.folder, folder);
+        CopyCoverImages(facts, item.folder, folder);
     }
     return std::nullopt;
 }

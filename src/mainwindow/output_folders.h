@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "jobscript/job_record.h"
-#include "platform/platform.h"
+#include "platform/file_facts.h"
 
 namespace cadenzor {
 
@@ -15,7 +15,8 @@ namespace cadenzor {
 // (cover, folder or front, .jpg or .png, any case) and its output folder is
 // another folder, copies the image there unless a file of that name is
 // there already. A refusal naming the first folder that cannot be made;
-// nothing is made for a job that writes beside its sources.
-std::optional<Refusal> MakeOutputFolders(Platform& platform, const JobRecord& record);
+// nothing is made for a job that writes beside its sources. facts are those
+// the start checks gathered, before any folder was made.
+std::optional<Refusal> MakeOutputFolders(FileFactsCache& facts, const JobRecord& record);
 
 }  // namespace cadenzor

@@ -41,7 +41,14 @@ std::string Joined(const std::vector<std::string>& names, std::size_t first, std
 const NameRules& FileIdentities::RulesOf(const std::string& folder, const FileId& id) {
     const auto key = std::make_pair(id.volume, id.index);
     if (const auto known = rules_.find(key); known != rules_.end()) return known->second;
-    return rules_.emplace(key, platform_.ProbeNameRules(folder).value_or(NameRules{})).first->second;
+    const std::optional<NameRules> probed = facts_.platform().ProbeNameRules(folder);
+    if (probed) volumeTrust_.try_emplace(id.volume, probed->trustsFileIndex);
+    return rules_.emplace(key, probed.value_or(NameRules{})).first->second;
+}
+
+bool FileIdentities::TrustsFileIndex(const std::string& folder, const FileId& id) {
+    if (const auto known = volumeTrust_.find(id.volume); known != volumeTrust_.end()) return known->second;
+    return RulesOf(folder, id).trustsFileIndex;
 }
 
 FileIdentity FileIdentities::InFolder(const std::string& folder, const FileId& folderId, const std::string& rest) {
@@ -52,7 +59,12 @@ FileIdentity FileIdentities::InFolder(const std::string& folder, const FileId& f
     identity.rest = FoldedName(rest, rules);
     if (!rules.trustsFileIndex) {
         identity.nearest.index = 0;
-        identity.place = FoldedName(platform_.RealFolderPath(folder).value_or(folder), rules);
+        auto place = places_.find(folder);
+        if (place == places_.end())
+            place =
+                places_.emplace(folder, FoldedName(facts_.platform().RealFolderPath(folder).value_or(folder), rules))
+                    .first;
+        identity.place = place->second;
     }
     return identity;
 }
@@ -62,17 +74,17 @@ FileIdentity FileIdentities::Of(const std::string& windowsPath) {
     const bool fromRoot = !windowsPath.empty() && (windowsPath[0] == '\\' || windowsPath[0] == '/');
     for (std::size_t count = names.size(); count > 0 || fromRoot; --count) {
         const std::string nearest = Joined(names, 0, count, fromRoot);
-        const std::optional<FileId> id = platform_.ExistingFileId(nearest);
+        const std::optional<FileId> id = facts_.ExistingFileId(nearest);
         if (!id) {
             if (count == 0) break;
             continue;
         }
-        if (count == names.size() && count > 0 && !platform_.IsFolder(nearest)) {
+        if (count == names.size() && count > 0 && !facts_.IsFolder(nearest)) {
             // The file exists: its own number names it, unless its folder's
             // file system hands out one number per spelling.
             const std::string folder = Joined(names, 0, count - 1, fromRoot);
-            const std::optional<FileId> folderId = platform_.ExistingFileId(folder);
-            if (!folderId || RulesOf(folder, *folderId).trustsFileIndex) {
+            const std::optional<FileId> folderId = facts_.ExistingFileId(folder);
+            if (!folderId || TrustsFileIndex(folder, *folderId)) {
                 FileIdentity identity;
                 identity.nearest = *id;
                 identity.anchored = true;

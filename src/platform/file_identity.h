@@ -7,9 +7,11 @@
 // file is written over one of the job's own sources or twice in one job.
 
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 
+#include "platform/file_facts.h"
 #include "platform/platform.h"
 
 namespace cadenzor {
@@ -35,18 +37,31 @@ struct FileIdentity {
 // names once (by a test file made there) and the answer kept for the rest of
 // one check. Where that cannot be told (a read-only folder), ASCII letters
 // are folded and file numbers trusted: a needless refusal costs less than an
-// overwritten source.
+// overwritten source. Each path is looked at once, through the given facts
+// (which a caller may share with its other checks) or facts of its own.
 class FileIdentities {
 public:
-    explicit FileIdentities(Platform& platform) : platform_(platform) {}
+    explicit FileIdentities(Platform& platform) : own_(std::in_place, platform), facts_(*own_) {}
+    explicit FileIdentities(FileFactsCache& facts) : facts_(facts) {}
+    FileIdentities(const FileIdentities&) = delete;
+    FileIdentities& operator=(const FileIdentities&) = delete;
     FileIdentity Of(const std::string& windowsPath);
 
 private:
     const NameRules& RulesOf(const std::string& folder, const FileId& id);
+    // Whether file numbers name files in a folder: a property of its file
+    // system, so probed once per volume (folding may differ per folder).
+    bool TrustsFileIndex(const std::string& folder, const FileId& id);
     FileIdentity InFolder(const std::string& folder, const FileId& folderId, const std::string& rest);
 
-    Platform& platform_;
+    std::optional<FileFactsCache> own_;
+    FileFactsCache& facts_;
     std::map<std::pair<std::uint64_t, std::uint64_t>, NameRules> rules_;
+    // Each volume's answer, from the first folder a probe could be made in.
+    std::map<std::uint64_t, bool> volumeTrust_;
+    // Each folder's real path, folded, by its spelling, where file numbers
+    // are not trusted (they cannot tell folders apart there).
+    std::map<std::string, std::string> places_;
 };
 
 // One path's identity, with a check of its own.

@@ -68,6 +68,12 @@ std::optional<std::string> Platform::MissingProgram(const std::string& programFi
     return DisplayPath(programFile) + ", which is not installed";
 }
 
+std::optional<FileFacts> Platform::FactsOf(const std::string& path) {
+    const std::optional<FileId> id = ExistingFileId(path);
+    if (!id) return std::nullopt;
+    return FileFacts{.id = *id, .folder = IsFolder(path)};
+}
+
 std::optional<NameRules> Platform::ProbeNameRules(const std::string&) { return std::nullopt; }
 
 std::optional<std::string> Platform::RealFolderPath(const std::string&) { return std::nullopt; }

@@ -59,6 +59,17 @@ struct FileId {
     bool operator==(const FileId&) const = default;
 };
 
+// What one look at an existing file or folder tells, links followed: its
+// identity, whether it is a folder, and its size and modification time
+// (nanoseconds since the epoch; both 0 where the system's look does not
+// give them).
+struct FileFacts {
+    FileId id;
+    bool folder = false;
+    std::uint64_t size = 0;
+    std::int64_t mtimeNs = 0;
+};
+
 class Platform : public ScriptStarter {
 public:
     // GetPrivateProfileStringA with an empty default: the characters the call
@@ -95,6 +106,10 @@ public:
     // The identity of an existing file or folder, links followed; nothing
     // when the path names nothing that exists.
     virtual std::optional<FileId> ExistingFileId(const std::string& path) = 0;
+    // ExistingFileId and IsFolder together, with the size and modification
+    // time, in one look where the system allows (one stat on POSIX); nothing
+    // when the path names nothing that exists.
+    virtual std::optional<FileFacts> FactsOf(const std::string& path);
     // How the file system holding an existing folder finds names there,
     // found by making a test file in it, looking it up under other spellings
     // and removing it; nothing when that cannot be told (no file can be made

@@ -23,13 +23,13 @@ std::string PlanText() {
 }
 
 JobProgress Progress(const std::vector<BlockRecord>& records, bool ended, bool interpreterGone,
-                     std::int64_t nowMs = 0) {
+                     std::int64_t nowMs = 0, const JobShape& shape = {}) {
     std::string text = PlanText();
     for (const BlockRecord& record : records) text += journal::RecordLine(record);
     if (ended) text += journal::EndedLine(9000);
     const std::optional<journal::Journal> read = journal::ReadJournal(text);
     EXPECT_TRUE(read);
-    return ProgressOf(*read, 3, interpreterGone, nowMs);
+    return ProgressOf(*read, 3, interpreterGone, nowMs, shape);
 }
 
 struct StatesCase {
@@ -91,6 +91,23 @@ TEST(JobItemStatesTest, TheTitleCountsDoneRowsAndTheTimeLeftAtTheRateSoFar) {
     EXPECT_EQ(ProgressTitle("Cadenzor", Progress({BlockRecord::Of(BlockState::Started, 0, 1000)}, false, false, 5000)),
               "Cadenzor \u2014 0 of 2 done");
     EXPECT_FALSE(Progress(oneDone, false, true, 71000).leftMs);
+}
+
+TEST(JobItemStatesTest, TheTimeLeftWeighsEachFileBySizeAndTheTitleNamesFailures) {
+    const std::vector<BlockRecord> oneDone = {BlockRecord::Of(BlockState::Started, 0, 1000),
+                                              BlockRecord::Of(BlockState::Finished, 0, 11000),
+                                              BlockRecord::Of(BlockState::Started, 1, 11000)};
+    // Row 2's source is four times row 0's: 10 s done, 40 s to go, 5 s of it
+    // already run. The skipped row's size counts for nothing.
+    const JobShape shape{.weights = {1000, 99999, 4000}, .atATime = 1};
+    EXPECT_EQ(ProgressTitle("Cadenzor", Progress(oneDone, false, false, 16000, shape)),
+              "Cadenzor \u2014 1 of 2 done, about 0:35 left");
+    // A failed file is among those done, and named.
+    const std::vector<BlockRecord> oneFailed = {BlockRecord::Of(BlockState::Started, 0, 1000),
+                                                BlockRecord::Of(BlockState::Failed, 0, 2000, "why", "cmd"),
+                                                BlockRecord::Of(BlockState::Started, 1, 2000)};
+    EXPECT_EQ(ProgressTitle("Cadenzor", Progress(oneFailed, false, false, 3000, shape)),
+              "Cadenzor \u2014 1 of 2 done, 1 failed");
 }
 
 }  // namespace

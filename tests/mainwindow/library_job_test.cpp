@@ -3,11 +3,19 @@
 // Debian's programs, with tags, the embedded picture and the album cover
 // carried over; a second Go converts only what changed.
 
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+
 #include <QLineEdit>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
 
 #include "audiolength/audio_length.h"
 #include "dialogs/options_controls.h"
+#include "dialogs/locations_dialog.h"
 #include "dialogs/options_dialog.h"
 #include "running_platform.h"
 
@@ -101,6 +109,147 @@ TEST_F(LibraryJobTest, ANestedLibraryIsMirroredWithItsTagsAndOnlyWhatChangedIsDo
         const bool redone = i == 1;
         EXPECT_EQ(fs::last_write_time(Out(outputs[i])) != times[i], redone) << outputs[i];
     }
+}
+
+// Ctrl+C in the middle of a library job: a real SIGINT to the real
+// cadenzor-cmd while the third of four files converts. The encoder is a
+// stand-in that copies its WAV, and on the third file writes part of its
+// output, says so through a FIFO (which the test waits on, so "the middle"
+// needs no timing) and then works on.
+TEST_F(LibraryJobTest, AfterCtrlCTheNextGoRedoesExactlyTheUnfinishedFiles) {
+    const std::vector<std::string> sources{"Artist A/Album 1/01 Intro.wav", "Artist A/Album 1/02 Song.wav",
+                                           "Artist B/Album 2/03 Outro.wav", "Artist B/Album 2/04 Coda.wav"};
+    for (const std::string& source : sources) {
+        app.MakeFolder(fs::path("Library/" + source).parent_path().string());
+        app.Write("Library/" + source, SilentWav());
+    }
+    app.MakeFolder("Out");
+    const std::string started = app.Posix("started");
+    ASSERT_EQ(mkfifo(started.c_str(), 0600), 0);
+    const std::string converted = app.Posix("converted");
+    // Its last two arguments are the WAV and the output.
+    app.Write("lame", "#!/bin/sh\n"
+                      "for output; do wav=$last; last=$output; done\n"
+                      "echo \"$wav\" >> '" + converted + "'\n"
+                      "case \"$wav\" in *'03 Outro.wav') if [ -p '" + started + "' ]; then\n"
+                      "  head -c 100 \"$wav\" > \"$output\"\n"
+                      "  echo started > '" + started + "'\n"
+                      "  exec sleep 60\n"
+                      "fi;; esac\n"
+                      "exec cp \"$wav\" \"$output\"\n");
+    fs::permissions(app.Posix("lame"), fs::perms::owner_all);
+
+    Start();
+    SelectCodec("LAME");
+    Box("cmblame")->setEditText(QStringLiteral("--silent"));
+    Find<QCheckBox>("chkTag")->setChecked(false);
+    Locations().PathBox("lame")->setText(Q(app.Posix("lame")));
+    window->AddDroppedPaths({Q(app.Posix("Library"))});
+    Find<QLineEdit>("txtPath")->setText(Q(app.Posix("Out")));
+    OptionsControls(Options()).chkSkip->setChecked(true);
+    bool interrupted = false;
+    running.whileRunning = [&](pid_t interpreter) {
+        // Opened without blocking, so that a job that never gets there fails
+        // the test instead of hanging it.
+        const int fifo = open(started.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        pollfd ready{fifo, POLLIN, 0};
+        interrupted = poll(&ready, 1, 60000) == 1;
+        close(fifo);
+        kill(interpreter, SIGINT);
+    };
+    Find<QPushButton>("cmdGo")->click();
+    ASSERT_TRUE(DialogSeams::Messages().empty()) << DialogSeams::Messages()[0].text;
+    ASSERT_TRUE(interrupted) << app.Read("go.bat");
+    EXPECT_EQ(running.exitStatus, 128 + SIGINT);
+    const auto output = [&](std::size_t i) {
+        return "Out/Library/" + fs::path(sources[i]).replace_extension(".mp3").string();
+    };
+    std::vector<fs::file_time_type> times;
+    for (std::size_t i = 0; i < 2; ++i) {
+        ASSERT_EQ(app.Read(output(i)), SilentWav()) << sources[i];
+        times.push_back(fs::last_write_time(app.Posix(output(i))));
+    }
+
+    running.whileRunning = nullptr;
+    fs::remove(converted);
+    fs::remove(started);  // the stand-in now converts every file
+    Find<QPushButton>("cmdGo")->click();
+    ASSERT_TRUE(DialogSeams::Messages().empty()) << DialogSeams::Messages()[0].text;
+    ASSERT_EQ(running.started.size(), 2u);
+    EXPECT_EQ(running.exitStatus, 0);
+    EXPECT_EQ(app.Read("converted"),
+              app.Posix("Library/" + sources[2]) + "\n" + app.Posix("Library/" + sources[3]) + "\n")
+        << "only the interrupted file and the one never started";
+    for (std::size_t i = 0; i < 2; ++i) EXPECT_EQ(fs::last_write_time(app.Posix(output(i))), times[i]) << sources[i];
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(app.Read(output(i)), SilentWav()) << sources[i];
+}
+
+// Counts every look the window takes at a file or folder of the tree.
+class LookCountingPlatform : public TestPlatform {
+public:
+    std::map<std::string, int> looks;
+    std::optional<FileId> ExistingFileId(const std::string& path) override {
+        ++looks[path];
+        return TestPlatform::ExistingFileId(path);
+    }
+    bool IsFolder(const std::string& path) override {
+        ++looks[path];
+        return TestPlatform::IsFolder(path);
+    }
+    std::optional<FileFacts> FactsOf(const std::string& path) override {
+        ++looks[path];
+        return TestPlatform::FactsOf(path);
+    }
+};
+
+// Go's start checks (no file twice, no output over a source, no file where
+// a folder must be, whether each output is up to date) look at each source,
+// output and folder once, however many files a folder holds: the library's
+// cost stays a stat per file.
+class GoLooksTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        counting.appFolder = platform.appFolder;
+        SetCurrentPlatform(&counting);
+    }
+    LookCountingPlatform counting;
+};
+
+TEST_F(GoLooksTest, EachSourceOutputAndFolderIsLookedAtOnce) {
+    for (const char* artist : {"Artist A", "Artist B"})
+        for (const char* album : {"Album 1", "Album 2"}) {
+            const std::string folder = std::string("Library/") + artist + "/" + album + "/";
+            app.MakeFolder(folder);
+            for (const char* track : {"01 Intro.wav", "02 Song.wav", "03 Outro.wav"}) app.Write(folder + track, "");
+        }
+    app.MakeFolder("Out/Library/Artist A/Album 1");
+    app.Write("Out/Library/Artist A/Album 1/02 Song.mp3", "an earlier output");  // one output exists
+    app.MakeFolder("Out/Library/Artist B");                                      // one folder is there
+
+    Start();
+    SelectCodec("LAME");
+    window->AddDroppedPaths({Q(app.Posix("Library"))});
+    Find<QLineEdit>("txtPath")->setText(Q(app.Posix("Out")));
+    OptionsControls(Options()).chkSkip->setChecked(true);  // every output's stamp is asked for too
+    counting.looks.clear();
+    Find<QPushButton>("cmdGo")->click();
+
+    ASSERT_TRUE(DialogSeams::Messages().empty()) << DialogSeams::Messages()[0].text;
+    ASSERT_EQ(starts.started.size(), 1u);
+    std::size_t treeLooks = 0;
+    for (const auto& [path, count] : counting.looks) {
+        if (path.starts_with(app.Windows("Library")) || path.starts_with(app.Windows("Out"))) {
+            ++treeLooks;
+            EXPECT_EQ(count, 1) << path;
+        }
+    }
+    // 12 sources, the 3 outputs whose album folder is there (nothing is
+    // looked for in a missing folder), and at most the 7 source and 7
+    // output folders.
+    EXPECT_GE(treeLooks, 15u);
+    EXPECT_LE(treeLooks, 15u + 14u);
+    EXPECT_EQ(counting.looks.count(app.Windows("Out/Library/Artist B/Album 1/01 Intro.mp3")), 0u);
 }
 
 }  // namespace

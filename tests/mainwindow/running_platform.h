@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "main_window_fixture.h"
@@ -24,6 +25,9 @@ namespace cadenzor::testing {
 class RunningStarter : public ScriptRecorder {
 public:
     int exitStatus = -1;
+    // Called with the interpreter's process once it runs, before it is
+    // waited for (to interrupt it, say); nothing when unset.
+    std::function<void(pid_t)> whileRunning;
     bool Start(const ScriptStart& start) override {
         ScriptRecorder::Start(start);
         if (!start.console) return true;  // a windowless script is only recorded
@@ -37,6 +41,7 @@ public:
         const bool spawned = posix_spawn(&pid, interpreter.c_str(), &actions, nullptr, argv, environ) == 0;
         posix_spawn_file_actions_destroy(&actions);
         if (!spawned) return false;
+        if (whileRunning) whileRunning(pid);
         int status = 0;
         waitpid(pid, &status, 0);
         exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -160,6 +160,13 @@ TEST_F(ProbedIdentityTest, EachFolderIsProbedOncePerCheck) {
     EXPECT_EQ(platform.probes, 1);
     identities.Of(dir.Windows("m/t/a.mp3"));
     EXPECT_EQ(platform.probes, 2);
+    // An existing file's own number names it where its file system's numbers
+    // are trusted, which is known for the whole volume by now: a library's
+    // sources in a thousand folders cost no probe each.
+    dir.MakeFolder("m/u");
+    dir.Write("m/u/Other.mp3", "b");
+    identities.Of(dir.Windows("m/u/Other.mp3"));
+    EXPECT_EQ(platform.probes, 2);
     FileIdentities(platform).Of(dir.Windows("m/s/a.mp3"));
     EXPECT_EQ(platform.probes, 3);
 }

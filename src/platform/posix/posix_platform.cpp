@@ -103,11 +103,19 @@ bool PosixPlatform::MakeSureDirectoryPathExists(const std::string& path) {
     std::size_t last = posixPath->rfind('/');
     if (last == std::string::npos) return false;
     std::string folders = posixPath->substr(0, last + 1);
-    for (std::size_t slash = folders.find('/', 1); slash != std::string::npos;
-         slash = folders.find('/', slash + 1)) {
-        std::string folder = folders.substr(0, slash);
-        if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) return false;
+    std::vector<std::string> chain;  // the path's folders, shortest first
+    for (std::size_t slash = folders.find('/', 1); slash != std::string::npos; slash = folders.find('/', slash + 1))
+        chain.push_back(folders.substr(0, slash));
+    // Made from the deepest up to the first that is there or can be made,
+    // then back down: a folder whose parent is there (each album's once its
+    // artist's is) costs one call.
+    std::size_t made = chain.size();
+    for (; made > 0; --made) {
+        if (::mkdir(chain[made - 1].c_str(), 0777) == 0 || errno == EEXIST) break;
+        if (errno != ENOENT) return false;
     }
+    for (; made < chain.size(); ++made)
+        if (::mkdir(chain[made].c_str(), 0777) != 0 && errno != EEXIST) return false;
     return IsPosixFolder(folders);
 }
 
@@ -166,6 +174,16 @@ std::optional<FileId> PosixPlatform::ExistingFileId(const std::string& path) {
     struct stat info {};
     if (!posixPath || posixPath->empty() || ::stat(posixPath->c_str(), &info) != 0) return std::nullopt;
     return FileId{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
+std::optional<FileFacts> PosixPlatform::FactsOf(const std::string& path) {
+    std::optional<std::string> posixPath = posix::ToPosixPath(path);
+    struct stat info {};
+    if (!posixPath || posixPath->empty() || ::stat(posixPath->c_str(), &info) != 0) return std::nullopt;
+    return FileFacts{.id = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)},
+                     .folder = S_ISDIR(info.st_mode),
+                     .size = static_cast<std::uint64_t>(info.st_size),
+                     .mtimeNs = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
 }
 
 std::optional<NameRules> PosixPlatform::ProbeNameRules(const std::string& folder) {

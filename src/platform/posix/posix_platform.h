@@ -37,6 +37,7 @@ public:
     bool IsFolder(const std::string& path) override;
     // Device and inode, links followed.
     std::optional<FileId> ExistingFileId(const std::string& path) override;
+    std::optional<FileFacts> FactsOf(const std::string& path) override;
     std::optional<NameRules> ProbeNameRules(const std::string& folder) override;
     // realpath(3).
     std::optional<std::string> RealFolderPath(const std::string& folder) override;

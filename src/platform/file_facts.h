@@ -1,0 +1,36 @@
+#pragma once
+
+// The facts of the paths one check asks about, each path looked at once:
+// Go's start checks ask after the same folder for every file in it, and
+// after each source and output in more than one check. Kept for the span of
+// one check only; the file system is not watched.
+
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "platform/platform.h"
+
+namespace cadenzor {
+
+class FileFactsCache {
+public:
+    explicit FileFactsCache(Platform& platform) : platform_(platform) {}
+    FileFactsCache(const FileFactsCache&) = delete;
+    FileFactsCache& operator=(const FileFactsCache&) = delete;
+
+    Platform& platform() const { return platform_; }
+    // The platform's FactsOf the path, asked the first time only, and not at
+    // all when its folder was found missing. Paths are taken as spelt:
+    // callers name a folder the same way each time, without a trailing
+    // separator.
+    const std::optional<FileFacts>& Of(const std::string& path);
+    std::optional<FileId> ExistingFileId(const std::string& path);
+    bool IsFolder(const std::string& path);
+
+private:
+    Platform& platform_;
+    std::unordered_map<std::string, std::optional<FileFacts>> facts_;
+};
+
+}  // namespace cadenzor
