@@ -45,7 +45,7 @@ truncate -s $(( $(stat -c %s "$rain") / 2 )) "$rain"
 printf '%s\n' 'XTerm*geometry: 84x22+0+0' 'XTerm*faceName: Liberation Mono' 'XTerm*faceSize: 9' >"$work/xterm.res"
 export XENVIRONMENT=$work/xterm.res
 export DISPLAY=:97
-Xvfb "$DISPLAY" -screen 0 1100x420x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb "$DISPLAY" -screen 0 1200x420x24 -nolisten tcp >/dev/null 2>&1 &
 display=$!
 for _ in $(seq 50); do [[ -e /tmp/.X11-unix/X97 ]] && break; sleep 0.1; done
 HOME=$work/home openbox >/dev/null 2>&1 &

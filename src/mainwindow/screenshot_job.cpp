@@ -69,6 +69,8 @@ QString RenderJobPicture(const QString& folder, const QString& library, const QS
     window.OptionsBoxFor("LAME")->setEditText(QStringLiteral("-V2"));
     window.AddDroppedPaths({library});
     window.findChild<QLineEdit*>(QStringLiteral("txtPath"))->setText(output);
+    // Wide enough for the title's progress to be read whole.
+    window.resize(window.width() * 3 / 2, window.height());
     window.show();
     PumpFor(500);
     // At the screen's top right, frame and all, beside the console.
