@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QUrl>
 #include <algorithm>
@@ -124,14 +125,31 @@ std::vector<JobItem> FileListView::Files() const {
     return files;
 }
 
-void FileListView::ShowJobState(int row, const QString& state, bool failed, const QString& failure) {
-    QTreeWidgetItem* item = topLevelItem(row);
-    if (!item) return;
+void FileListView::ShowJobStates(const std::vector<RowJobState>& rows) {
     showsJobStates_ = true;
-    item->setData(0, kJobStateRole, state);
-    item->setData(0, kJobFailedRole, failed);
-    item->setData(0, Qt::AccessibleTextRole, state);
-    if (failed) item->setToolTip(0, failure);
+    // Each changed role would tell the view on its own, once per row; a
+    // library's job changes thousands of rows at once, so the model keeps
+    // quiet while they change and the view hears of the changed span once.
+    int first = -1;
+    int last = -1;
+    {
+        const QSignalBlocker quiet(model());
+        for (int row = 0; row < int(rows.size()) && row < topLevelItemCount(); ++row) {
+            const RowJobState& wanted = rows[std::size_t(row)];
+            QTreeWidgetItem* item = topLevelItem(row);
+            if (item->data(0, kJobStateRole).toString() == wanted.state &&
+                item->data(0, kJobFailedRole).toBool() == wanted.failed &&
+                (!wanted.failed || item->toolTip(0) == wanted.failure))
+                continue;
+            item->setData(0, kJobStateRole, wanted.state);
+            item->setData(0, kJobFailedRole, wanted.failed);
+            item->setData(0, Qt::AccessibleTextRole, wanted.state);
+            if (wanted.failed) item->setToolTip(0, wanted.failure);
+            if (first < 0) first = row;
+            last = row;
+        }
+    }
+    if (first >= 0) emit model()->dataChanged(indexFromItem(topLevelItem(first)), indexFromItem(topLevelItem(last)));
 }
 
 void FileListView::ClearJobStates() {

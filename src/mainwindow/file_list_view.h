@@ -27,7 +27,13 @@ public:
     static constexpr int kJobStateRole = Qt::UserRole + 2;
     static constexpr int kJobFailedRole = Qt::UserRole + 3;
     // A failure shows its explanation as the item's tooltip.
-    void ShowJobState(int row, const QString& state, bool failed, const QString& failure);
+    struct RowJobState {
+        QString state;
+        bool failed = false;
+        QString failure;
+    };
+    // The states of the first rows.size() rows, all at once.
+    void ShowJobStates(const std::vector<RowJobState>& rows);
     // Back to names alone, each tooltip its path again.
     void ClearJobStates();
 

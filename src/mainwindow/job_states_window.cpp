@@ -51,12 +51,13 @@ void frmMain::ShowJobProgress() {
     if (!journal) return;
     const JobProgress progress = ProgressOf(*journal, std::size_t(lvMp3_->topLevelItemCount()),
                                             jobWatcher_->InterpreterGone(), QDateTime::currentMSecsSinceEpoch(), jobShape_);
-    for (std::size_t row = 0; row < progress.rows.size(); ++row) {
-        const ItemStatus& status = progress.rows[row];
+    std::vector<FileListView::RowJobState> rows;
+    rows.reserve(progress.rows.size());
+    for (const ItemStatus& status : progress.rows) {
         const bool failed = status.state == ItemState::Failed;
-        lvMp3_->ShowJobState(int(row), Utf8(ItemStateName(status.state)), failed,
-                             failed ? FailureText(status) : QString());
+        rows.push_back({Utf8(ItemStateName(status.state)), failed, failed ? FailureText(status) : QString()});
     }
+    lvMp3_->ShowJobStates(rows);
     const std::string caption(kMainWindowCaption);
     setWindowTitle(progress.over ? Utf8(caption) : Utf8(ProgressTitle(caption, progress)));
 }

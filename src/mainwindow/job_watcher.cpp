@@ -9,13 +9,21 @@ namespace cadenzor {
 namespace {
 
 constexpr int kPollMs = 500;
+// A job's blocks append to the journal in bursts; one read a little after
+// the first change of a burst takes in all of it.
+constexpr int kSettleMs = 100;
 
 }  // namespace
 
-JobWatcher::JobWatcher(QObject* parent) : QObject(parent), files_(this), poll_(this) {
+JobWatcher::JobWatcher(QObject* parent) : QObject(parent), files_(this), poll_(this), settle_(this) {
     poll_.setInterval(kPollMs);
     connect(&poll_, &QTimer::timeout, this, &JobWatcher::Read);
-    connect(&files_, &QFileSystemWatcher::fileChanged, this, &JobWatcher::Read);
+    settle_.setSingleShot(true);
+    settle_.setInterval(kSettleMs);
+    connect(&settle_, &QTimer::timeout, this, &JobWatcher::Read);
+    connect(&files_, &QFileSystemWatcher::fileChanged, this, [this] {
+        if (!settle_.isActive()) settle_.start();
+    });
 }
 
 void JobWatcher::Watch(const std::string& journalPath, const std::string& lockPath, const std::string& jobId) {
@@ -33,6 +41,7 @@ void JobWatcher::Watch(const std::string& journalPath, const std::string& lockPa
 
 void JobWatcher::Stop() {
     poll_.stop();
+    settle_.stop();
     if (!files_.files().isEmpty()) files_.removePaths(files_.files());
     jobId_.clear();
 }

@@ -39,6 +39,7 @@ private:
 
     QFileSystemWatcher files_;
     QTimer poll_;
+    QTimer settle_;
     std::string journalPath_;
     std::string lockPath_;
     std::string jobId_;
