@@ -33,6 +33,14 @@ bool CarriesFiles(const QMimeData* data) {
 QString PathToolTip(const JobItem& file) { return FromAnsi(DisplayPath(file.folder + file.name)); }
 QString ListedPath(const JobItem& file) { return FromAnsi(DisplayPath(file.relativeFolder + file.name)); }
 
+JobItem FileOf(const QTreeWidgetItem& item) {
+    std::string folder = ToAnsi(item.data(0, kFolderRole).toString());
+    std::string relative = ToAnsi(item.data(0, kRelativeFolderRole).toString());
+    // The text shows the relative folder before the name.
+    std::string name = ToAnsi(item.text(0)).substr(relative.size());
+    return {std::move(folder), std::move(name), std::move(relative)};
+}
+
 // No theme colour says "error" in Qt's palette; dark red reads on light and
 // mid-tone bases alike.
 const QColor kFailedColour(Qt::darkRed);
@@ -114,14 +122,7 @@ void FileListView::AddFiles(const std::vector<JobItem>& files) {
 std::vector<JobItem> FileListView::Files() const {
     std::vector<JobItem> files;
     files.reserve(std::size_t(topLevelItemCount()));
-    for (int i = 0; i < topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = topLevelItem(i);
-        const std::string folder = ToAnsi(item->data(0, kFolderRole).toString());
-        std::string relative = ToAnsi(item->data(0, kRelativeFolderRole).toString());
-        // The text shows the relative folder before the name.
-        std::string name = ToAnsi(item->text(0)).substr(relative.size());
-        files.push_back({folder, std::move(name), std::move(relative)});
-    }
+    for (int i = 0; i < topLevelItemCount(); ++i) files.push_back(FileOf(*topLevelItem(i)));
     return files;
 }
 
@@ -155,15 +156,23 @@ void FileListView::ShowJobStates(const std::vector<RowJobState>& rows) {
 void FileListView::ClearJobStates() {
     if (!showsJobStates_) return;
     showsJobStates_ = false;
-    const std::vector<JobItem> files = Files();
-    for (int i = 0; i < topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = topLevelItem(i);
-        if (item->data(0, kJobStateRole).isNull()) continue;
-        item->setData(0, kJobStateRole, QVariant());
-        item->setData(0, kJobFailedRole, QVariant());
-        item->setData(0, Qt::AccessibleTextRole, QVariant());
-        item->setToolTip(0, PathToolTip(files[std::size_t(i)]));
+    int first = -1;
+    int last = -1;
+    {
+        const QSignalBlocker quiet(model());  // the view hears of the span once, as in ShowJobStates
+        for (int i = 0; i < topLevelItemCount(); ++i) {
+            QTreeWidgetItem* item = topLevelItem(i);
+            if (item->data(0, kJobStateRole).isNull()) continue;
+            // Only a failure's tooltip was changed.
+            if (item->data(0, kJobFailedRole).toBool()) item->setToolTip(0, PathToolTip(FileOf(*item)));
+            item->setData(0, kJobStateRole, QVariant());
+            item->setData(0, kJobFailedRole, QVariant());
+            item->setData(0, Qt::AccessibleTextRole, QVariant());
+            if (first < 0) first = i;
+            last = i;
+        }
     }
+    if (first >= 0) emit model()->dataChanged(indexFromItem(topLevelItem(first)), indexFromItem(topLevelItem(last)));
 }
 
 void FileListView::RemoveSelected() {
