@@ -1,7 +1,7 @@
 #include "mainwindow/job_file_check.h"
 
-#include <map>
-#include <tuple>
+#include <functional>
+#include <unordered_map>
 
 #include "base/text_helpers.h"
 #include "jobscript/job_files.h"
@@ -12,10 +12,17 @@ namespace cadenzor {
 
 namespace {
 
-struct IdentityOrder {
-    bool operator()(const FileIdentity& a, const FileIdentity& b) const {
-        return std::tie(a.nearest.volume, a.nearest.index, a.place, a.anchored, a.rest) <
-               std::tie(b.nearest.volume, b.nearest.index, b.place, b.anchored, b.rest);
+// Hashed, not ordered: a library's outputs share long folder prefixes, which
+// an ordered map would compare over and over.
+struct IdentityHash {
+    std::size_t operator()(const FileIdentity& identity) const {
+        std::size_t hash = std::hash<std::string>()(identity.rest);
+        for (const std::size_t part : {std::hash<std::string>()(identity.place),
+                                       std::hash<std::uint64_t>()(identity.nearest.volume),
+                                       std::hash<std::uint64_t>()(identity.nearest.index),
+                                       std::size_t(identity.anchored)})
+            hash ^= part + 0x9e3779b97f4a7c15ull + (hash << 6) + (hash >> 2);
+        return hash;
     }
 };
 
@@ -25,7 +32,7 @@ struct Naming {
     const std::string* path = nullptr;
 };
 
-using IdentityMap = std::map<FileIdentity, Naming, IdentityOrder>;
+using IdentityMap = std::unordered_map<FileIdentity, Naming, IdentityHash>;
 
 Refusal Warn(std::string message) { return {std::move(message), MessageIcon::Warning}; }
 
@@ -98,11 +105,13 @@ std::optional<Refusal> CheckJobFiles(FileFactsCache& facts, const JobRecord& rec
 
     FileIdentities identities(facts);
     IdentityMap sources;
+    sources.reserve(items.size());
     for (std::size_t i = 0; i < items.size(); ++i)
         if (!sources.try_emplace(identities.Of(items[i].source), Naming{i, &items[i].source}).second)
             return ListedTwice(items[i].source);
 
     IdentityMap written;
+    written.reserve(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
         for (const std::string& path : items[i].writes) {
             const FileIdentity identity = identities.Of(path);
