@@ -15,7 +15,28 @@
 namespace cadenzor::testing {
 namespace {
 
-using JobStatesTest = RealJobTest;
+// Two sources through the window's Go, LAME without tags: the first whole,
+// the second cut short (its header promises more sound than the file
+// holds), which the check of its output fails.
+template <class Fixture>
+class TwoFileJob : public Fixture {
+protected:
+    FileListView* StartTwoFileJob() {
+        this->app.Write("whole.wav", SilentWav());
+        const std::string whole = SilentWav();
+        this->app.Write("cut.wav", whole.substr(0, whole.size() / 2));
+        this->Start();
+        this->SelectCodec("LAME");
+        this->Box("cmblame")->setEditText(QStringLiteral("--silent"));
+        this->template Find<QCheckBox>("chkTag")->setChecked(false);
+        DialogSeams::QueueOpenAnswer({this->app.Posix("whole.wav"), this->app.Posix("cut.wav")});
+        this->template Find<QPushButton>("cmdAdd")->click();
+        this->template Find<QPushButton>("cmdGo")->click();
+        return this->window->FileList();
+    }
+};
+
+using JobStatesTest = TwoFileJob<RealJobTest>;
 
 QString StateOf(FileListView* list, int row) {
     return list->topLevelItem(row)->data(0, FileListView::kJobStateRole).toString();
@@ -23,20 +44,9 @@ QString StateOf(FileListView* list, int row) {
 
 TEST_F(JobStatesTest, EachItemShowsHowItsBlockFared) {
     if (!OnPath("lame")) GTEST_SKIP() << "Debian's lame is not installed";
-    app.Write("whole.wav", SilentWav());
-    // Its header promises more sound than the file holds.
-    const std::string whole = SilentWav();
-    app.Write("cut.wav", whole.substr(0, whole.size() / 2));
-    Start();
-    SelectCodec("LAME");
-    Box("cmblame")->setEditText(QStringLiteral("--silent"));
-    Find<QCheckBox>("chkTag")->setChecked(false);
-    DialogSeams::QueueOpenAnswer({app.Posix("whole.wav"), app.Posix("cut.wav")});
-    Find<QPushButton>("cmdAdd")->click();
-    Find<QPushButton>("cmdGo")->click();
+    FileListView* list = StartTwoFileJob();
     ASSERT_EQ(running.started.size(), 1u);
 
-    FileListView* list = window->FileList();
     ASSERT_EQ(list->topLevelItemCount(), 2);
     QTreeWidgetItem* done = list->topLevelItem(0);
     QTreeWidgetItem* failed = list->topLevelItem(1);
@@ -102,7 +112,7 @@ bool AwaitWindow(const std::function<bool()>& condition) {
 // source ("<name>.started") and waits until the test lets that source go
 // ("<name>.go") before it runs Debian's lame, so that each state is seen
 // for as long as the test looks.
-class LiveJobTest : public MainWindowTest {
+class LiveJobTest : public TwoFileJob<MainWindowTest> {
 protected:
     void SetUp() override {
         MainWindowTest::SetUp();
@@ -140,21 +150,6 @@ protected:
     }
     void LetGo(const std::string& source) const { app.Write("gates/" + source + ".go", ""); }
 
-    // Two sources through the window's Go: the first whole, the second cut
-    // short, which the check of its output fails.
-    FileListView* StartTwoFileJob() {
-        app.Write("whole.wav", SilentWav());
-        const std::string whole = SilentWav();
-        app.Write("cut.wav", whole.substr(0, whole.size() / 2));
-        Start();
-        SelectCodec("LAME");
-        Box("cmblame")->setEditText(QStringLiteral("--silent"));
-        Find<QCheckBox>("chkTag")->setChecked(false);
-        DialogSeams::QueueOpenAnswer({app.Posix("whole.wav"), app.Posix("cut.wav")});
-        Find<QPushButton>("cmdAdd")->click();
-        Find<QPushButton>("cmdGo")->click();
-        return window->FileList();
-    }
 
     std::string Log() const { return app.Read("cmd.log"); }
 
