@@ -64,8 +64,6 @@ JobProgress ProgressOf(const journal::Journal& journal, std::size_t rowCount, bo
         std::vector<std::optional<std::int64_t>> startedMs(work.size());
         for (const journal::BlockRecord& record : journal.records) {
             journal::BlockWork& block = work[record.block];
-            const std::size_t row = journal.plan.blocks[record.block].listIndex;
-            if (row < shape.weights.size()) block.weight = std::max(shape.weights[row], 1.0);
             if (record.state == BlockState::Started) startedMs[record.block] = record.unixMs;
             const std::int64_t from = startedMs[record.block].value_or(record.unixMs);
             block.seconds = double(record.unixMs - from) / 1000;

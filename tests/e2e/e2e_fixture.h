@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -43,8 +44,10 @@ int RunProgram(std::vector<std::string> argv, const fs::path& log);
 
 }  // namespace cadenzor::e2e
 
-// Skips the test, naming the first of the programs that is not installed.
-#define REQUIRE_PROGRAMS(...)                                                                 \
-    for (const char* program : {__VA_ARGS__}) {                                               \
+// Skips the test, naming the first of the programs that is not installed:
+// REQUIRE_PROGRAMS("flac", "lame"), or REQUIRE_PROGRAM_LIST(a case's list).
+#define REQUIRE_PROGRAM_LIST(list)                                                            \
+    for (const char* program : list) {                                                        \
         if (!cadenzor::e2e::Installed(program)) GTEST_SKIP() << program << " is not installed"; \
     }
+#define REQUIRE_PROGRAMS(...) REQUIRE_PROGRAM_LIST((std::initializer_list<const char*>{__VA_ARGS__}))

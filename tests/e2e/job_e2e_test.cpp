@@ -166,9 +166,7 @@ class DecodeTest : public JobTest, public testing::WithParamInterface<DecodeCase
 
 TEST_P(DecodeTest, DecodesToWav) {
     const DecodeCase& c = GetParam();
-    for (const char* program : c.programs) {
-        if (!Installed(program)) GTEST_SKIP() << program << " is not installed";
-    }
+    REQUIRE_PROGRAM_LIST(c.programs);
     MakeSource(Music(c.source));
     ASSERT_EQ(RunJob(Record(c.codec, c.options, {c.source}, c.outputFolder)), 0);
     const fs::path wav = (c.outputFolder ? root_ / "out" : root_ / "music") / "a.wav";

@@ -166,9 +166,7 @@ class FullDiskTest : public GuardedJobTest, public testing::WithParamInterface<F
 
 TEST_P(FullDiskTest, KeepsTheSourceAndNoCutOutput) {
     const FullDiskCase& c = GetParam();
-    for (const char* program : c.programs) {
-        if (!Installed(program)) GTEST_SKIP() << program << " is not installed";
-    }
+    REQUIRE_PROGRAM_LIST(c.programs);
     if (!MountSmallDisk(c.diskKib)) GTEST_SKIP() << "a tmpfs cannot be mounted here (needs root)";
     const std::string source = c.source;
     if (c.sourceEncoder.empty()) WriteWav(Music(source), 44100, 2, 10);
