@@ -87,9 +87,16 @@ std::optional<Refusal> CheckFolders(FileFactsCache& facts, const JobRecord& reco
                                     const std::vector<ItemFiles>& items) {
     if (MakesOutputFolder(record))
         if (const auto file = FileInTheWay(facts, record.folderText)) return NotAFolder(*file);
-    for (const ItemFiles& item : items)
-        for (const std::string& path : item.writes)
-            if (const auto file = FileInTheWay(facts, ParentOf(path))) return NotAFolder(*file);
+    // A library's outputs come folder by folder: each folder is asked after once.
+    std::string previous;
+    for (const ItemFiles& item : items) {
+        for (const std::string& path : item.writes) {
+            std::string folder = ParentOf(path);
+            if (folder == previous) continue;
+            if (const auto file = FileInTheWay(facts, folder)) return NotAFolder(*file);
+            previous = std::move(folder);
+        }
+    }
     return std::nullopt;
 }
 
@@ -101,6 +108,8 @@ bool MakesOutputFolder(const JobRecord& record) {
 
 std::optional<Refusal> CheckJobFiles(FileFactsCache& facts, const JobRecord& record,
                                      const std::vector<ItemFiles>& items) {
+    // Each source and each output, and a folder for every ten files or so.
+    facts.Reserve(items.size() * 2 + items.size() / 8);
     if (auto refusal = CheckFolders(facts, record, items)) return refusal;
 
     FileIdentities identities(facts);

@@ -1,7 +1,7 @@
 #include "mainwindow/output_folders.h"
 
-#include <set>
 #include <string_view>
+#include <unordered_set>
 
 #include "base/text_helpers.h"
 #include "jobscript/job_files.h"
@@ -57,9 +57,14 @@ std::optional<Refusal> MakeOutputFolders(FileFactsCache& facts, const JobRecord&
     if (!MakesOutputFolder(record)) return std::nullopt;
     Platform& platform = facts.platform();
     if (!MakeFolders(platform, record.folderText)) return CannotMake(record.folderText);
-    std::set<std::string> made;
+    // Hashed, and the item before asked first: a library's items come album
+    // by album, and its folders share long prefixes.
+    std::unordered_set<std::string> made;
+    const JobItem* previous = nullptr;
     for (const JobItem& item : record.items) {
-        const std::string folder = OutputFolderOf(record, item);
+        if (previous && previous->relativeFolder == item.relativeFolder && previous->folder == item.folder) continue;
+        previous = &item;
+        std::string folder = OutputFolderOf(record, item);
         if (!made.insert(folder).second) continue;
         if (!MakeFolders(platform, folder)) return CannotMake(folder);
         CopyCoverImages(facts, item.folder, folder);

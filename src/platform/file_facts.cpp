@@ -19,7 +19,7 @@ const std::optional<FileFacts>& FileFactsCache::Of(const std::string& path) {
     if (const auto known = facts_.find(path); known != facts_.end()) return known->second;
     // Nothing is below a folder already found missing (or a file): the
     // outputs of a first Go into new folders cost no look each.
-    if (const auto folder = facts_.find(std::string(FolderPart(path)));
+    if (const auto folder = facts_.find(FolderPart(path));
         folder != facts_.end() && !(folder->second && folder->second->folder))
         return facts_.emplace(path, std::nullopt).first->second;
     return facts_.emplace(path, platform_.FactsOf(path)).first->second;

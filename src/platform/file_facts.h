@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/platform.h"
@@ -25,12 +26,20 @@ public:
     // callers name a folder the same way each time, without a trailing
     // separator.
     const std::optional<FileFacts>& Of(const std::string& path);
+    // Room for this many more paths, so that a large check does not move
+    // its table again and again as it grows.
+    void Reserve(std::size_t paths) { facts_.reserve(facts_.size() + paths); }
     std::optional<FileId> ExistingFileId(const std::string& path);
     bool IsFolder(const std::string& path);
 
 private:
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+    };
+
     Platform& platform_;
-    std::unordered_map<std::string, std::optional<FileFacts>> facts_;
+    std::unordered_map<std::string, std::optional<FileFacts>, TextHash, std::equal_to<>> facts_;
 };
 
 }  // namespace cadenzor

@@ -36,7 +36,69 @@ std::string Joined(const std::vector<std::string>& names, std::size_t first, std
     return path;
 }
 
+// The position of the last separator of a path of the plain form
+// "X:\name\name": backslashes only, no empty or "." names, no trailing
+// separator. Lists and outputs are spelt so; other spellings take the
+// general way.
+std::optional<std::size_t> PlainPathLastSeparator(std::string_view path) {
+    if (path.size() < 4 || path[1] != ':' || path[2] != '\\' || path.back() == '\\') return std::nullopt;
+    std::size_t last = 2;
+    for (std::size_t i = 3; i < path.size(); ++i) {
+        if (path[i] == '/') return std::nullopt;
+        if (path[i] != '\\') continue;
+        const std::string_view name = path.substr(last + 1, i - last - 1);
+        if (name.empty() || name == ".") return std::nullopt;
+        last = i;
+    }
+    if (path.substr(last + 1) == ".") return std::nullopt;
+    return last;
+}
+
 }  // namespace
+
+const FileIdentities::FolderBase& FileIdentities::BaseOf(std::string_view folder) {
+    if (const auto known = folders_.find(folder); known != folders_.end()) return known->second;
+    FolderBase base;
+    // A drive is spelt with its separator ("Z:\\"); "Z:" alone would be its
+    // current folder.
+    const std::string spelt = folder.size() == 2 ? std::string(folder) + '\\' : std::string(folder);
+    if (const std::optional<FileId> id = facts_.ExistingFileId(spelt)) {
+        base = {.id = id, .nearest = spelt, .nearestId = *id, .between = {}, .anchored = true};
+    } else if (folder.size() > 2) {
+        const std::size_t last = folder.rfind('\\');
+        const std::string_view name = folder.substr(last + 1);
+        const FolderBase& parent = BaseOf(folder.substr(0, last));
+        base = parent;
+        base.id.reset();
+        if (!base.between.empty()) base.between += '\\';
+        base.between += name;
+    }
+    return folders_.emplace(std::string(folder), std::move(base)).first->second;
+}
+
+FileIdentity FileIdentities::OfPlainPath(const std::string& path, std::size_t lastSeparator) {
+    const std::string_view name = std::string_view(path).substr(lastSeparator + 1);
+    const FolderBase& folder = BaseOf(std::string_view(path).substr(0, lastSeparator));
+    // Nothing can be inside a folder that is not there.
+    const std::optional<FileFacts>* own = folder.id ? &facts_.Of(path) : nullptr;
+    if (own && *own) {
+        if ((*own)->folder) return InFolder(path, (*own)->id, {});
+        if (TrustsFileIndex(folder.nearest, *folder.id)) {
+            FileIdentity identity;
+            identity.nearest = (*own)->id;
+            identity.anchored = true;
+            return identity;
+        }
+        return InFolder(folder.nearest, *folder.id, std::string(name));
+    }
+    if (!folder.anchored) {
+        FileIdentity identity;
+        identity.rest = LowerAscii(path);
+        return identity;
+    }
+    return InFolder(folder.nearest, folder.nearestId,
+                    folder.between.empty() ? std::string(name) : folder.between + '\\' + std::string(name));
+}
 
 const NameRules& FileIdentities::RulesOf(const std::string& folder, const FileId& id) {
     const auto key = std::make_pair(id.volume, id.index);
@@ -70,6 +132,8 @@ FileIdentity FileIdentities::InFolder(const std::string& folder, const FileId& f
 }
 
 FileIdentity FileIdentities::Of(const std::string& windowsPath) {
+    if (const std::optional<std::size_t> last = PlainPathLastSeparator(windowsPath))
+        return OfPlainPath(windowsPath, *last);
     const std::vector<std::string> names = NamesOf(windowsPath);
     const bool fromRoot = !windowsPath.empty() && (windowsPath[0] == '\\' || windowsPath[0] == '/');
     for (std::size_t count = names.size(); count > 0 || fromRoot; --count) {

@@ -9,6 +9,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/file_facts.h"
@@ -48,6 +50,25 @@ public:
     FileIdentity Of(const std::string& windowsPath);
 
 private:
+    // Where the names directly inside a folder are anchored: the folder
+    // itself when it exists, else its nearest existing folder with the
+    // names in between (as spelt), or nowhere when not even the drive exists.
+    struct FolderBase {
+        std::optional<FileId> id;  // the folder's own, when it exists
+        std::string nearest;       // the nearest existing folder (or file), as spelt
+        FileId nearestId;
+        std::string between;  // the names from there down to the folder, "\" between
+        bool anchored = false;
+    };
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+    };
+
+    // A path of the common plain form ("X:\name\name", no "." or doubled
+    // separators), its folder looked at once for all the names in it.
+    FileIdentity OfPlainPath(const std::string& path, std::size_t lastSeparator);
+    const FolderBase& BaseOf(std::string_view folder);
     const NameRules& RulesOf(const std::string& folder, const FileId& id);
     // Whether file numbers name files in a folder: a property of its file
     // system, so probed once per volume (folding may differ per folder).
@@ -62,6 +83,7 @@ private:
     // Each folder's real path, folded, by its spelling, where file numbers
     // are not trusted (they cannot tell folders apart there).
     std::map<std::string, std::string> places_;
+    std::unordered_map<std::string, FolderBase, TextHash, std::equal_to<>> folders_;
 };
 
 // One path's identity, with a check of its own.

@@ -37,7 +37,14 @@ TEST_F(FileIdentityTest, SpellingsOfOneFileAreOneFile) {
         {s + "\\new.mp3", dir.Windows("link") + "\\.\\new.mp3"},
         {s + "\\out\\new.mp3", dir.Windows("link") + "\\out\\new.mp3"},
     };
-    for (const auto& pair : same) EXPECT_EQ(Of(pair[0]), Of(pair[1])) << pair[0] << " and " << pair[1];
+    // Each pair in a check of its own, and all in one check, where the plain
+    // spellings share what was learnt of their folders and the others do not.
+    FileIdentities one(platform);
+    for (const auto& pair : same) {
+        EXPECT_EQ(Of(pair[0]), Of(pair[1])) << pair[0] << " and " << pair[1];
+        EXPECT_EQ(one.Of(pair[0]), one.Of(pair[1])) << pair[0] << " and " << pair[1] << " in one check";
+        EXPECT_EQ(one.Of(pair[0]), Of(pair[0])) << pair[0] << " in one check and alone";
+    }
 
     const std::string other[][2] = {
         {s + "\\a.mp3", s + "\\b.mp3"},
@@ -49,7 +56,10 @@ TEST_F(FileIdentityTest, SpellingsOfOneFileAreOneFile) {
         {s + "\\out\\new.mp3", dir.Windows("link") + "\\OUT\\new.mp3"},
         {s + "\\a.mp3", s + "\\A.mp3"},
     };
-    for (const auto& pair : other) EXPECT_NE(Of(pair[0]), Of(pair[1])) << pair[0] << " and " << pair[1];
+    for (const auto& pair : other) {
+        EXPECT_NE(Of(pair[0]), Of(pair[1])) << pair[0] << " and " << pair[1];
+        EXPECT_NE(one.Of(pair[0]), one.Of(pair[1])) << pair[0] << " and " << pair[1] << " in one check";
+    }
 }
 
 // A drive that does not exist here still compares by its text.
