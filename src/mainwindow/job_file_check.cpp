@@ -108,9 +108,22 @@ bool MakesOutputFolder(const JobRecord& record) {
 
 std::optional<Refusal> CheckJobFiles(FileFactsCache& facts, const JobRecord& record,
                                      const std::vector<ItemFiles>& items) {
-    // Each source and each output, and a folder for every ten files or so.
-    facts.Reserve(items.size() * 2 + items.size() / 8);
     if (auto refusal = CheckFolders(facts, record, items)) return refusal;
+    // Every source and its folder, and every output and temporary whose
+    // folder is there, looked at in one go, which the platform may spread
+    // over its cores.
+    std::vector<std::string> paths;
+    std::string sourceFolder;
+    for (const ItemFiles& item : items) {
+        if (std::string folder = ParentOf(item.source); folder != sourceFolder) {
+            paths.push_back(folder);
+            sourceFolder = std::move(folder);
+        }
+        paths.push_back(item.source);
+        paths.insert(paths.end(), item.writes.begin(), item.writes.end());
+        paths.insert(paths.end(), item.temporaries.begin(), item.temporaries.end());
+    }
+    facts.LookAt(paths);
 
     FileIdentities identities(facts);
     IdentityMap sources;

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -26,13 +27,16 @@ public:
     // callers name a folder the same way each time, without a trailing
     // separator.
     const std::optional<FileFacts>& Of(const std::string& path);
-    // Room for this many more paths, so that a large check does not move
-    // its table again and again as it grows.
-    void Reserve(std::size_t paths) { facts_.reserve(facts_.size() + paths); }
+    // Looks at every path not looked at yet (nor below a folder found
+    // missing) in one call to the platform, which may take several at once.
+    void LookAt(const std::vector<std::string>& paths);
     std::optional<FileId> ExistingFileId(const std::string& path);
     bool IsFolder(const std::string& path);
 
 private:
+    // Its folder was looked at and is not there (or is a file).
+    bool InMissingFolder(std::string_view path) const;
+
     struct TextHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }

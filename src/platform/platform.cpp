@@ -74,6 +74,13 @@ std::optional<FileFacts> Platform::FactsOf(const std::string& path) {
     return FileFacts{.id = *id, .folder = IsFolder(path)};
 }
 
+std::vector<std::optional<FileFacts>> Platform::FactsOfEach(const std::vector<std::string>& paths) {
+    std::vector<std::optional<FileFacts>> facts;
+    facts.reserve(paths.size());
+    for (const std::string& path : paths) facts.push_back(FactsOf(path));
+    return facts;
+}
+
 std::optional<NameRules> Platform::ProbeNameRules(const std::string&) { return std::nullopt; }
 
 std::optional<std::string> Platform::RealFolderPath(const std::string&) { return std::nullopt; }

@@ -110,6 +110,9 @@ public:
     // time, in one look where the system allows (one stat on POSIX); nothing
     // when the path names nothing that exists.
     virtual std::optional<FileFacts> FactsOf(const std::string& path);
+    // FactsOf each path, in the order given. A system may look at several
+    // at once: a library's thousands of looks are most of a Go.
+    virtual std::vector<std::optional<FileFacts>> FactsOfEach(const std::vector<std::string>& paths);
     // How the file system holding an existing folder finds names there,
     // found by making a test file in it, looking it up under other spellings
     // and removing it; nothing when that cannot be told (no file can be made

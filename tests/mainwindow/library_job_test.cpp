@@ -200,6 +200,10 @@ public:
         ++looks[path];
         return TestPlatform::FactsOf(path);
     }
+    std::vector<std::optional<FileFacts>> FactsOfEach(const std::vector<std::string>& paths) override {
+        for (const std::string& path : paths) ++looks[path];
+        return TestPlatform::FactsOfEach(paths);
+    }
 };
 
 // Go's start checks (no file twice, no output over a source, no file where

@@ -61,6 +61,32 @@ TEST(PosixPlatform, FilesAndFoldersThroughWindowsPaths) {
     EXPECT_EQ(platform.ToNativePath("C:\\f.txt"), "");
 }
 
+// Many paths are looked at on several threads; each answer must still be
+// its own path's, in order, as one look at a time would give it.
+TEST(PosixPlatform, FactsOfEachAgreesWithFactsOfInOrder) {
+    TempFolder temp;
+    PosixPlatform platform;
+    std::vector<std::string> paths;
+    for (int i = 0; i < 1500; ++i) {
+        const std::string name = std::to_string(i);
+        if (i % 3 == 0) temp.Write(name, std::string(std::size_t(i % 7), 'x'));
+        if (i % 3 == 1) temp.MakeFolder(name);
+        paths.push_back(temp.Windows(name));  // every third is not there
+    }
+    paths.push_back("C:\elsewhere.wav");  // no such drive here
+    const std::vector<std::optional<FileFacts>> facts = platform.FactsOfEach(paths);
+    ASSERT_EQ(facts.size(), paths.size());
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const std::optional<FileFacts> one = platform.FactsOf(paths[i]);
+        ASSERT_EQ(facts[i].has_value(), one.has_value()) << paths[i];
+        if (!one) continue;
+        EXPECT_EQ(facts[i]->id, one->id) << paths[i];
+        EXPECT_EQ(facts[i]->folder, one->folder) << paths[i];
+        EXPECT_EQ(facts[i]->size, one->size) << paths[i];
+    }
+    EXPECT_TRUE(platform.FactsOfEach({}).empty());
+}
+
 TEST(PosixPlatform, ExecutableFolderAndVersion) {
     PosixPlatform platform;
     const std::string folder = platform.ExecutableFolder();

@@ -1,5 +1,6 @@
 #include "platform/posix/posix_platform.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -7,6 +8,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 #include "platform/posix/debian_programs.h"
@@ -143,6 +145,17 @@ std::optional<std::vector<FoundEntry>> ReadPosixFolder(const std::string& folder
     return found;
 }
 
+// stat(2) of a Windows path: safe from any thread.
+std::optional<FileFacts> StatFacts(const std::string& path) {
+    std::optional<std::string> posixPath = posix::ToPosixPath(path);
+    struct stat info {};
+    if (!posixPath || posixPath->empty() || ::stat(posixPath->c_str(), &info) != 0) return std::nullopt;
+    return FileFacts{.id = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)},
+                     .folder = S_ISDIR(info.st_mode),
+                     .size = static_cast<std::uint64_t>(info.st_size),
+                     .mtimeNs = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+}
+
 }  // namespace
 
 std::vector<FoundEntry> PosixPlatform::FindFiles(const std::string& pattern) {
@@ -176,14 +189,25 @@ std::optional<FileId> PosixPlatform::ExistingFileId(const std::string& path) {
     return FileId{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
 }
 
-std::optional<FileFacts> PosixPlatform::FactsOf(const std::string& path) {
-    std::optional<std::string> posixPath = posix::ToPosixPath(path);
-    struct stat info {};
-    if (!posixPath || posixPath->empty() || ::stat(posixPath->c_str(), &info) != 0) return std::nullopt;
-    return FileFacts{.id = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)},
-                     .folder = S_ISDIR(info.st_mode),
-                     .size = static_cast<std::uint64_t>(info.st_size),
-                     .mtimeNs = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+std::optional<FileFacts> PosixPlatform::FactsOf(const std::string& path) { return StatFacts(path); }
+
+std::vector<std::optional<FileFacts>> PosixPlatform::FactsOfEach(const std::vector<std::string>& paths) {
+    // Below a few hundred looks a thread costs more than it saves.
+    constexpr std::size_t kLooksPerThread = 256;
+    const std::size_t threads =
+        std::clamp<std::size_t>(paths.size() / kLooksPerThread, 1, std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<std::optional<FileFacts>> facts(paths.size());
+    // One run of paths each, so that no two threads write beside each other.
+    const auto look = [&paths, &facts, threads](std::size_t part) {
+        const std::size_t end = paths.size() * (part + 1) / threads;
+        for (std::size_t i = paths.size() * part / threads; i < end; ++i) facts[i] = StatFacts(paths[i]);
+    };
+    {
+        std::vector<std::jthread> helpers;
+        for (std::size_t part = 1; part < threads; ++part) helpers.emplace_back(look, part);
+        look(0);
+    }
+    return facts;
 }
 
 std::optional<NameRules> PosixPlatform::ProbeNameRules(const std::string& folder) {

@@ -38,6 +38,10 @@ public:
     // Device and inode, links followed.
     std::optional<FileId> ExistingFileId(const std::string& path) override;
     std::optional<FileFacts> FactsOf(const std::string& path) override;
+    // Spread over the processor's cores: a stat is a system call's time, and
+    // there is little else to do meanwhile. Not through FactsOf, which a
+    // derived platform need not have made safe to call from several threads.
+    std::vector<std::optional<FileFacts>> FactsOfEach(const std::vector<std::string>& paths) override;
     std::optional<NameRules> ProbeNameRules(const std::string& folder) override;
     // realpath(3).
     std::optional<std::string> RealFolderPath(const std::string& folder) override;
