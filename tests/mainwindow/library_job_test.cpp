@@ -17,6 +17,7 @@
 #include "dialogs/options_controls.h"
 #include "dialogs/locations_dialog.h"
 #include "dialogs/options_dialog.h"
+#include "platform/look_counting_platform.h"
 #include "running_platform.h"
 
 namespace cadenzor::testing {
@@ -185,26 +186,7 @@ TEST_F(LibraryJobTest, AfterCtrlCTheNextGoRedoesExactlyTheUnfinishedFiles) {
 }
 
 // Counts every look the window takes at a file or folder of the tree.
-class LookCountingPlatform : public TestPlatform {
-public:
-    std::map<std::string, int> looks;
-    std::optional<FileId> ExistingFileId(const std::string& path) override {
-        ++looks[path];
-        return TestPlatform::ExistingFileId(path);
-    }
-    bool IsFolder(const std::string& path) override {
-        ++looks[path];
-        return TestPlatform::IsFolder(path);
-    }
-    std::optional<FileFacts> FactsOf(const std::string& path) override {
-        ++looks[path];
-        return TestPlatform::FactsOf(path);
-    }
-    std::vector<std::optional<FileFacts>> FactsOfEach(const std::vector<std::string>& paths) override {
-        for (const std::string& path : paths) ++looks[path];
-        return TestPlatform::FactsOfEach(paths);
-    }
-};
+using LookCountingPlatform = LookCounting<TestPlatform>;
 
 // Go's start checks (no file twice, no output over a source, no file where
 // a folder must be, whether each output is up to date) look at each source,

@@ -4,25 +4,13 @@
 
 #include <map>
 
+#include "platform/look_counting_platform.h"
 #include "platform/posix/posix_platform.h"
 #include "platform/temp_folder.h"
 
 namespace cadenzor::testing {
 namespace {
 
-// Counts the looks the platform is asked for, one at a time or many at once.
-class CountingPlatform : public PosixPlatform {
-public:
-    std::map<std::string, int> looks;
-    std::optional<FileFacts> FactsOf(const std::string& path) override {
-        ++looks[path];
-        return PosixPlatform::FactsOf(path);
-    }
-    std::vector<std::optional<FileFacts>> FactsOfEach(const std::vector<std::string>& paths) override {
-        for (const std::string& path : paths) ++looks[path];
-        return PosixPlatform::FactsOfEach(paths);
-    }
-};
 
 // Paths looked at together answer every later question without another
 // look, each with its own facts; a folder among them does not yet count as
@@ -32,7 +20,7 @@ TEST(FileFactsCacheTest, PathsLookedAtTogetherAreNotLookedAtAgain) {
     TempFolder dir;
     dir.MakeFolder("album");
     dir.Write("album/01.flac", "abc");
-    CountingPlatform platform;
+    LookCounting<PosixPlatform> platform;
     FileFactsCache facts(platform);
     const std::string album = dir.Windows("album");
     const std::string gone = dir.Windows("gone");
