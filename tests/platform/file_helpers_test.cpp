@@ -101,6 +101,7 @@ TEST_F(FileHelpers, MakeFoldersCreatesTheWholeTree) {
 
     temp.Write("file", "x");
     EXPECT_FALSE(MakeFolders(platform, temp.Windows("file\\sub")));
+    EXPECT_FALSE(MakeFolders(platform, temp.Windows("file")));  // there, but not a folder
     EXPECT_FALSE(MakeFolders(platform, "C:\\Music"));
 }
 

@@ -112,13 +112,20 @@ bool PosixPlatform::MakeSureDirectoryPathExists(const std::string& path) {
     // then back down: a folder whose parent is there (each album's once its
     // artist's is) costs one call.
     std::size_t made = chain.size();
+    bool deepestMadeNow = false;  // then it is a folder, without a look
     for (; made > 0; --made) {
-        if (::mkdir(chain[made - 1].c_str(), 0777) == 0 || errno == EEXIST) break;
+        if (::mkdir(chain[made - 1].c_str(), 0777) == 0) {
+            deepestMadeNow = true;
+            break;
+        }
+        if (errno == EEXIST) break;
         if (errno != ENOENT) return false;
     }
-    for (; made < chain.size(); ++made)
-        if (::mkdir(chain[made].c_str(), 0777) != 0 && errno != EEXIST) return false;
-    return IsPosixFolder(folders);
+    for (; made < chain.size(); ++made) {
+        deepestMadeNow = ::mkdir(chain[made].c_str(), 0777) == 0;
+        if (!deepestMadeNow && errno != EEXIST) return false;
+    }
+    return deepestMadeNow || IsPosixFolder(folders);
 }
 
 namespace {
