@@ -58,6 +58,29 @@ TEST(JournalText, PlanAndRecordsComeBackWholeWhateverThePathsHold) {
     EXPECT_EQ(read->endedMs, 12);
 }
 
+// The bytes of the journal are what cadenzor-cmd and earlier versions read.
+TEST(JournalText, PlanAndRecordsAreWrittenExactlySo) {
+    const std::string text = PlanText(TwoBlocks()) +
+                             RecordLine(BlockRecord::Of(BlockState::Failed, 1, 9, "cut\tshort\n", "x\\y")) +
+                             WroteLine(0, {"Z:\\o\\a.mp3", {10, -20}}) + EndedLine(12);
+    EXPECT_EQ(text,
+              "cadenzor-job 1\n"
+              "id\t0123456789abcdef\n"
+              "script\t11-0497b9f9f05e72fe\n"
+              "skipped\t3\t5\n"
+              "known\t1234\t-5\tZ:\\\\out\\\\old.mp3\n"
+              "known\t1\t2\tZ:\\\\out\\\\two.mp3\n"
+              "block\t0\t0\t1\tZ:\\\\music\\\\a\\tb\\\\n.flac\n"
+              "output\t0\tZ:\\\\out\\\\a\\\\b\\r\\n.mp3\n"
+              "temporary\t0\tZ:\\\\out\\\\a.wav\n"
+              "block\t1\t4\t0\tZ:\\\\music\\\\\\\\two.wav\n"
+              "output\t1\tZ:\\\\out\\\\two.mp3\n"
+              "planned\n"
+              "failed\t1\t9\tcut\\tshort\\n\tx\\\\y\n"
+              "wrote\t0\t10\t-20\tZ:\\\\o\\\\a.mp3\n"
+              "ended\t12\n");
+}
+
 TEST(JournalText, FinishedOutputsAreTheKnownOnesAndThoseOfFinishedBlocks) {
     const std::string text = PlanText(TwoBlocks()) + WroteLine(0, {"Z:\\out\\a\\b\r\n.mp3", {10, 20}}) +
                              RecordLine(BlockRecord::Of(BlockState::Finished, 0, 1)) +
