@@ -316,7 +316,10 @@ std::string WroteLine(std::size_t block, const KnownOutput& output) {
     return Line({"wrote", Decimal(block), Decimal(output.stamp.size), Decimal(output.stamp.mtimeNs), output.path});
 }
 
-JournalReader::JournalReader(Journal planned) : journal_(std::move(planned)), headerRead_(true) {}
+JournalReader::JournalReader(JobPlan plan) : headerRead_(true) {
+    journal_.plan = std::move(plan);
+    journal_.planned = true;
+}
 
 bool JournalReader::Feed(std::string_view appended) {
     if (broken_) return false;

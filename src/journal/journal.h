@@ -108,9 +108,9 @@ std::string WroteLine(std::size_t block, const KnownOutput& output);
 class JournalReader {
 public:
     JournalReader() = default;
-    // Carries on after Go's part of the text, whose journal is known
-    // (planned) without reading it back.
-    explicit JournalReader(Journal planned);
+    // Carries on after Go's part of the text, whose plan is known without
+    // reading it back.
+    explicit JournalReader(JobPlan plan);
 
     // False once the text is no journal: its first line is not the
     // journal's, or a line breaks the format. It then takes nothing more.

@@ -7,6 +7,7 @@
 
 #include "journal/journal.h"
 #include "mainwindow/file_list_view.h"
+#include "mainwindow/go_journal.h"
 #include "mainwindow/job_item_states.h"
 #include "mainwindow/job_watcher.h"
 #include "mainwindow/main_window.h"
@@ -39,15 +40,16 @@ void frmMain::ConnectJobStates() {
     connect(model, &QAbstractItemModel::modelReset, this, &frmMain::ForgetJobStates);
 }
 
-void frmMain::WatchJob(const std::string& scriptPath, const std::string& jobId, JobShape shape) {
+void frmMain::WatchJob(const std::string& scriptPath, WrittenJournal written, JobShape shape) {
     jobShape_ = std::move(shape);
     Platform& platform = CurrentPlatform();
     jobWatcher_->Watch(platform.ToNativePath(journal::JournalPathFor(scriptPath)),
-                       platform.ToNativePath(journal::LockPathFor(scriptPath)), jobId);
+                       platform.ToNativePath(journal::LockPathFor(scriptPath)), std::move(written.plan),
+                       written.bytes);
 }
 
 void frmMain::ShowJobProgress() {
-    const std::optional<journal::Journal>& journal = jobWatcher_->Current();
+    const journal::Journal* journal = jobWatcher_->Current();
     if (!journal) return;
     const JobProgress progress = ProgressOf(*journal, std::size_t(lvMp3_->topLevelItemCount()),
                                             jobWatcher_->InterpreterGone(), QDateTime::currentMSecsSinceEpoch(), jobShape_);

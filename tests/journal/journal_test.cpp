@@ -156,12 +156,9 @@ TEST(JournalReader, AppendedBytesCutAnywhereReadAsTheWholeText) {
         EndedLine(12);
     const std::optional<Journal> whole = ReadJournal(planned + appended);
     ASSERT_TRUE(whole);
-    Journal plan;
-    plan.plan = TwoBlocks();
-    plan.planned = true;
     for (std::size_t first = 0; first <= appended.size(); ++first) {
         for (const std::size_t second : {first, first + (appended.size() - first) / 2}) {
-            JournalReader reader(plan);
+            JournalReader reader(TwoBlocks());
             EXPECT_TRUE(reader.Feed(appended.substr(0, first)));
             EXPECT_TRUE(reader.Feed(appended.substr(first, second - first)));
             EXPECT_TRUE(reader.Feed(appended.substr(second)));
@@ -178,10 +175,7 @@ TEST(JournalReader, AppendedBytesCutAnywhereReadAsTheWholeText) {
 }
 
 TEST(JournalReader, ALineThatBreaksTheFormatEndsTheReading) {
-    Journal plan;
-    plan.plan = TwoBlocks();
-    plan.planned = true;
-    JournalReader reader(plan);
+    JournalReader reader(TwoBlocks());
     EXPECT_FALSE(reader.Feed("started\t0\t5\nstarted\tnot a block\n"));
     EXPECT_FALSE(reader.Valid());
     EXPECT_FALSE(reader.Feed(RecordLine(BlockRecord::Of(BlockState::Finished, 0, 6))));
