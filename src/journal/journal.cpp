@@ -68,20 +68,21 @@ private:
 };
 
 std::string Unescaped(std::string_view field) {
-    std::string text;
-    text.reserve(field.size());
+    std::string text(field.size(), '\0');
+    char* out = text.data();
     for (std::size_t i = 0; i < field.size(); ++i) {
         if (field[i] != '\\' || i + 1 == field.size()) {
-            text += field[i];
+            *out++ = field[i];
             continue;
         }
         switch (field[++i]) {
-            case 't': text += '\t'; break;
-            case 'r': text += '\r'; break;
-            case 'n': text += '\n'; break;
-            default: text += field[i];
+            case 't': *out++ = '\t'; break;
+            case 'r': *out++ = '\r'; break;
+            case 'n': *out++ = '\n'; break;
+            default: *out++ = field[i];
         }
     }
+    text.resize(std::size_t(out - text.data()));
     return text;
 }
 
