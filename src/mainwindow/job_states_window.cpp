@@ -4,6 +4,7 @@
 // Go is pressed again; they never change what Go builds.
 
 #include <QDateTime>
+#include <map>
 
 #include "journal/journal.h"
 #include "mainwindow/file_list_view.h"
@@ -55,9 +56,13 @@ void frmMain::ShowJobProgress() {
                                             jobWatcher_->InterpreterGone(), QDateTime::currentMSecsSinceEpoch(), jobShape_);
     std::vector<FileListView::RowJobState> rows;
     rows.reserve(progress.rows.size());
+    // Each state's word made once and shared by its rows.
+    std::map<ItemState, QString> words;
     for (const ItemStatus& status : progress.rows) {
         const bool failed = status.state == ItemState::Failed;
-        rows.push_back({Utf8(ItemStateName(status.state)), failed, failed ? FailureText(status) : QString()});
+        auto word = words.find(status.state);
+        if (word == words.end()) word = words.emplace(status.state, Utf8(ItemStateName(status.state))).first;
+        rows.push_back({word->second, failed, failed ? FailureText(status) : QString()});
     }
     lvMp3_->ShowJobStates(rows);
     const std::string caption(kMainWindowCaption);
