@@ -1,8 +1,8 @@
 #include "journal/journal.h"
 
-#include <chrono>
 #include <array>
 #include <charconv>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <random>
@@ -59,7 +59,8 @@ std::string Line(std::initializer_list<std::string_view> fields) {
 class Decimal {
 public:
     template <class Integer>
-    explicit Decimal(Integer value) : size_(std::size_t(std::to_chars(digits_, digits_ + sizeof digits_, value).ptr - digits_)) {}
+    explicit Decimal(Integer value)
+        : size_(std::size_t(std::to_chars(digits_, digits_ + sizeof digits_, value).ptr - digits_)) {}
     operator std::string_view() const { return {digits_, size_}; }
 
 private:
@@ -87,8 +88,8 @@ std::string Unescaped(std::string_view field) {
 }
 
 // A line's tab-separated fields, unescaped. A field without a backslash
-// (most of them) is a view of the line itself, so most lines are split
-// without a copy.
+// (every word and number) is a view of the line itself; only one holding
+// an escape is copied.
 class LineFields {
 public:
     explicit LineFields(std::string_view line) {
@@ -286,8 +287,7 @@ std::size_t PlanTextRoom(const JobPlan& plan) {
 std::string PlanText(const JobPlan& plan) {
     std::string text;
     text.reserve(PlanTextRoom(plan));
-    text.append(kMagic).append("\n");
-    AppendLine(text, {"id", plan.id});
+    text.append(JournalHead(plan.id));
     AppendLine(text, {"script", plan.scriptDigest});
     if (plan.skipped > 0) AppendLine(text, {"skipped", Decimal(plan.skipped), Decimal(plan.listed)});
     for (const KnownOutput& output : plan.known)
@@ -301,6 +301,13 @@ std::string PlanText(const JobPlan& plan) {
     }
     text.append("planned\n");
     return text;
+}
+
+std::string JournalHead(std::string_view jobId) {
+    std::string head(kMagic);
+    head += '\n';
+    AppendLine(head, {"id", jobId});
+    return head;
 }
 
 std::string RecordLine(const BlockRecord& record) {

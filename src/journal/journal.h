@@ -97,6 +97,9 @@ struct Journal {
 
 // Go's part: the header and the plan, ending with "planned".
 std::string PlanText(const JobPlan& plan);
+// The lines every journal of the job id starts with, whatever its plan: a
+// file that no longer starts so was written over by another job.
+std::string JournalHead(std::string_view jobId);
 // One appended line.
 std::string RecordLine(const BlockRecord& record);
 std::string EndedLine(std::int64_t unixMs);

@@ -64,6 +64,7 @@ void JobWatcher::Watch(const std::string& journalPath, const std::string& lockPa
     journalPath_ = journalPath;
     lockPath_ = lockPath;
     jobId_ = plan.id;
+    head_ = journal::JournalHead(jobId_);
     reader_.emplace(std::move(plan));
     // The file Go has just written; one already shorter than Go's part is
     // not it, and is read whole.
@@ -103,14 +104,17 @@ bool JobWatcher::Read() {
 }
 
 // Records are only ever appended (cadenzor-cmd opens the journal with
-// O_APPEND), so the bytes after those read before are all that is new.
+// O_APPEND), so the bytes after those read before are all that is new. Go
+// writes a journal over in place, though: the same file, written over by
+// another job's Go, is known by its start.
 bool JobWatcher::ReadAppended() {
     const OpenFile file(journalPath_);
     struct stat facts {};
     if (file.fd() < 0 || ::fstat(file.fd(), &facts) != 0) return false;
     const FileIdentity identity{std::uint64_t(facts.st_dev), std::uint64_t(facts.st_ino)};
     const std::uint64_t length = std::uint64_t(facts.st_size);
-    if (readFile_ == identity && length >= readBytes_) {
+    if (readFile_ == identity && length >= readBytes_ && length >= head_.size() &&
+        BytesFrom(file.fd(), 0, head_.size()) == head_) {
         const std::optional<std::string> appended = BytesFrom(file.fd(), readBytes_, length);
         if (!appended) return false;
         readBytes_ += appended->size();

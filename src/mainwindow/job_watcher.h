@@ -58,6 +58,7 @@ private:
     std::string journalPath_;
     std::string lockPath_;
     std::string jobId_;
+    std::string head_;  // what the job's journal starts with
     std::optional<journal::JournalReader> reader_;
     std::optional<FileIdentity> readFile_;
     std::uint64_t readBytes_ = 0;  // of readFile_, all fed to reader_

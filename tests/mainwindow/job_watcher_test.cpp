@@ -83,10 +83,12 @@ protected:
 };
 
 TEST_F(JobWatcherTest, TheFirstStatesComeFromThePlanWithoutReadingItBack) {
-    // Go's part of the file stands for bytes the watcher must not read:
-    // were it read, no journal would be found.
+    // Go's part of the file after the job's id stands for bytes the watcher
+    // must not read: were they read, no journal would be found.
     const std::string plan = journal::PlanText(PlanOf(kOurs));
-    Write(std::string(plan.size(), 'x') + journal::RecordLine(BlockRecord::Of(BlockState::Started, 1, 5)));
+    const std::string head = journal::JournalHead(kOurs);
+    Write(head + std::string(plan.size() - head.size(), 'x') +
+          journal::RecordLine(BlockRecord::Of(BlockState::Started, 1, 5)));
     QSignalSpy changed(&watcher_, &JobWatcher::Changed);
     watcher_.Watch(Journal(), Lock(), PlanOf(kOurs), plan.size());
     EXPECT_EQ(changed.count(), 1);
@@ -121,8 +123,9 @@ TEST_F(JobWatcherTest, ARecordAppendedInTwoPiecesIsTakenOnceWhole) {
 }
 
 // Another window's later Go writes its own journal in place of ours: a new
-// file, or the same one written over shorter. Ours stays as it was; our own
-// journal written anew is read whole.
+// file, the same one written over shorter, or written over so that its
+// record lines lie where ours would be appended. Ours stays as it was; our
+// own journal written anew is read whole.
 TEST_F(JobWatcherTest, AJournalWrittenOverIsTakenOnlyWithOurJobId) {
     journal::JobPlan other = PlanOf("00000000000000bb");
     other.blocks.pop_back();
@@ -147,6 +150,21 @@ TEST_F(JobWatcherTest, AJournalWrittenOverIsTakenOnlyWithOurJobId) {
         EXPECT_EQ(watcher_.Current()->records.size(), 2u);
         EXPECT_TRUE(watcher_.Watching());
     }
+    // Written over in place by a journal whose record lines lie where ours
+    // would be appended.
+    WatchOurs();
+    const std::size_t ours = fs::file_size(Journal());
+    std::string sameLength = journal::PlanText(other);
+    const std::string failed = journal::RecordLine(BlockRecord::Of(BlockState::Failed, 0, 7, "", ""));
+    ASSERT_LT(sameLength.size() + failed.size(), ours);
+    const std::string padding(ours - sameLength.size() - failed.size(), 'r');
+    sameLength += journal::RecordLine(BlockRecord::Of(BlockState::Failed, 0, 7, padding, ""));
+    ASSERT_EQ(sameLength.size(), ours);
+    Write(sameLength + journal::RecordLine(BlockRecord::Of(BlockState::Finished, 0, 8)));
+    QTest::qWait(1200);
+    EXPECT_EQ(watcher_.Current()->plan.id, kOurs);
+    EXPECT_TRUE(watcher_.Current()->records.empty());
+
     Replace(journal::PlanText(PlanOf(kOurs)) + journal::RecordLine(BlockRecord::Of(BlockState::Finished, 1, 8)));
     NextRead();
     EXPECT_EQ(watcher_.Current()->States(), (std::vector<BlockState>{BlockState::Waiting, BlockState::Finished}));
