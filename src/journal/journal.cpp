@@ -1,9 +1,12 @@
 #include "journal/journal.h"
 
+#include <array>
+#include <charconv>
 #include <chrono>
 #include <climits>
 #include <cstdio>
 #include <random>
+#include <unordered_map>
 
 namespace cadenzor::journal {
 
@@ -11,60 +14,116 @@ namespace {
 
 constexpr std::string_view kMagic = "cadenzor-job 1";
 
-std::string Escaped(std::string_view field) {
-    std::string text;
-    text.reserve(field.size());
-    for (const char c : field) {
-        switch (c) {
-            case '\\': text += "\\\\"; break;
-            case '\t': text += "\\t"; break;
-            case '\r': text += "\\r"; break;
-            case '\n': text += "\\n"; break;
-            default: text += c;
-        }
+// The escape of a character a field cannot hold as it is; empty for the
+// others.
+std::string_view EscapeOf(char c) {
+    switch (c) {
+        case '\\': return "\\\\";
+        case '\t': return "\\t";
+        case '\r': return "\\r";
+        case '\n': return "\\n";
+        default: return {};
     }
-    return text;
 }
 
-std::string Unescaped(std::string_view field) {
-    std::string text;
-    text.reserve(field.size());
+// Appends in place, a run of plain characters at a time: the plan of a
+// library is megabytes, and a copy per field would be paid on each byte.
+void AppendEscaped(std::string& text, std::string_view field) {
+    std::size_t plain = 0;
     for (std::size_t i = 0; i < field.size(); ++i) {
-        if (field[i] != '\\' || i + 1 == field.size()) {
-            text += field[i];
-            continue;
-        }
-        switch (field[++i]) {
-            case 't': text += '\t'; break;
-            case 'r': text += '\r'; break;
-            case 'n': text += '\n'; break;
-            default: text += field[i];
-        }
+        const std::string_view escape = EscapeOf(field[i]);
+        if (escape.empty()) continue;
+        text.append(field.substr(plain, i - plain)).append(escape);
+        plain = i + 1;
     }
-    return text;
+    text.append(field.substr(plain));
+}
+
+void AppendLine(std::string& text, std::initializer_list<std::string_view> fields) {
+    bool first = true;
+    for (const std::string_view field : fields) {
+        if (!first) text += '\t';
+        first = false;
+        AppendEscaped(text, field);
+    }
+    text += '\n';
 }
 
 std::string Line(std::initializer_list<std::string_view> fields) {
     std::string line;
-    for (const std::string_view field : fields) {
-        if (!line.empty()) line += '\t';
-        line += Escaped(field);
-    }
-    return line + "\n";
+    AppendLine(line, fields);
+    return line;
 }
 
-std::vector<std::string> Fields(std::string_view line) {
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t tab = line.find('\t', start);
-        fields.push_back(Unescaped(line.substr(start, tab == std::string_view::npos ? tab : tab - start)));
-        if (tab == std::string_view::npos) return fields;
-        start = tab + 1;
+// A number's decimal digits, held without allocating.
+class Decimal {
+public:
+    template <class Integer>
+    explicit Decimal(Integer value)
+        : size_(std::size_t(std::to_chars(digits_, digits_ + sizeof digits_, value).ptr - digits_)) {}
+    operator std::string_view() const { return {digits_, size_}; }
+
+private:
+    char digits_[24];
+    std::size_t size_;
+};
+
+std::string Unescaped(std::string_view field) {
+    std::string text(field.size(), '\0');
+    char* out = text.data();
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        if (field[i] != '\\' || i + 1 == field.size()) {
+            *out++ = field[i];
+            continue;
+        }
+        switch (field[++i]) {
+            case 't': *out++ = '\t'; break;
+            case 'r': *out++ = '\r'; break;
+            case 'n': *out++ = '\n'; break;
+            default: *out++ = field[i];
+        }
     }
+    text.resize(std::size_t(out - text.data()));
+    return text;
 }
 
-std::optional<std::uint64_t> Number(const std::string& text) {
+// A line's tab-separated fields, unescaped. A field without a backslash
+// (every word and number) is a view of the line itself; only one holding
+// an escape is copied.
+class LineFields {
+public:
+    explicit LineFields(std::string_view line) {
+        std::size_t start = 0;
+        while (true) {
+            const std::size_t tab = line.find('\t', start);
+            const std::string_view field = line.substr(start, tab == std::string_view::npos ? tab : tab - start);
+            if (count_ < kMost) {
+                if (field.find('\\') == std::string_view::npos) {
+                    fields_[count_] = field;
+                } else {
+                    unescaped_[count_] = Unescaped(field);
+                    fields_[count_] = unescaped_[count_];
+                }
+            }
+            ++count_;  // counted beyond kMost too, so that such a line matches no word
+            if (tab == std::string_view::npos) return;
+            start = tab + 1;
+        }
+    }
+    LineFields(const LineFields&) = delete;
+    LineFields& operator=(const LineFields&) = delete;
+
+    std::size_t size() const { return count_; }
+    std::string_view operator[](std::size_t i) const { return fields_[i]; }
+
+private:
+    static constexpr std::size_t kMost = 5;  // no line has more
+    std::array<std::string_view, kMost> fields_{};
+    std::array<std::string, kMost> unescaped_{};
+    std::size_t count_ = 0;
+};
+
+std::optional<std::uint64_t> Number(std::string_view text) {
     if (text.empty() || text.size() > 19) return std::nullopt;
     std::uint64_t value = 0;
     for (const char c : text) {
@@ -75,7 +134,7 @@ std::optional<std::uint64_t> Number(const std::string& text) {
 }
 
 // A time may lie before 1970.
-std::optional<std::int64_t> SignedNumber(const std::string& text) {
+std::optional<std::int64_t> SignedNumber(std::string_view text) {
     const bool negative = !text.empty() && text[0] == '-';
     const auto value = Number(negative ? text.substr(1) : text);
     if (!value || *value > static_cast<std::uint64_t>(INT64_MAX)) return std::nullopt;
@@ -104,8 +163,8 @@ std::optional<BlockState> StateOf(std::string_view word) {
 }
 
 // Reads one line into the journal; false when the line breaks the format.
-bool Take(Journal& journal, const std::vector<std::string>& fields) {
-    const std::string& word = fields[0];
+bool TakeFields(Journal& journal, const LineFields& fields) {
+    const std::string_view word = fields[0];
     JobPlan& plan = journal.plan;
     if (!journal.planned) {
         if (word == "id" && fields.size() == 2) {
@@ -125,7 +184,7 @@ bool Take(Journal& journal, const std::vector<std::string>& fields) {
             const auto block = Number(fields[1]);
             if (!block || *block >= plan.blocks.size()) return false;
             auto& list = word == "output" ? plan.blocks[*block].outputs : plan.blocks[*block].temporaries;
-            list.push_back(fields[2]);
+            list.emplace_back(fields[2]);
         } else if (word == "skipped" && fields.size() == 3) {
             plan.skipped = Number(fields[1]).value_or(0);
             plan.listed = Number(fields[2]).value_or(0);
@@ -133,7 +192,7 @@ bool Take(Journal& journal, const std::vector<std::string>& fields) {
             const auto size = Number(fields[1]);
             const auto mtime = SignedNumber(fields[2]);
             if (!size || !mtime) return false;
-            plan.known.push_back({fields[3], {*size, *mtime}});
+            plan.known.push_back({std::string(fields[3]), {*size, *mtime}});
         } else if (word == "planned" && fields.size() == 1) {
             journal.planned = true;
         } else {
@@ -146,7 +205,7 @@ bool Take(Journal& journal, const std::vector<std::string>& fields) {
         const auto size = Number(fields[2]);
         const auto mtime = SignedNumber(fields[3]);
         if (!block || !size || !mtime) return false;
-        if (*block < plan.blocks.size()) journal.wrote.push_back({*block, {fields[4], {*size, *mtime}}});
+        if (*block < plan.blocks.size()) journal.wrote.push_back({*block, {std::string(fields[4]), {*size, *mtime}}});
         return true;
     }
     if (word == "ended" && fields.size() == 2) {
@@ -179,63 +238,137 @@ std::vector<BlockState> Journal::States() const {
 }
 
 std::vector<KnownOutput> Journal::FinishedOutputs() const {
-    std::vector<KnownOutput> finished;
-    const std::vector<BlockState> states = States();
-    auto add = [&finished](const KnownOutput& output) {
-        std::erase_if(finished, [&output](const KnownOutput& k) { return k.path == output.path; });
-        finished.push_back(output);
+    // A later output of a path replaces the earlier one and takes its place
+    // at the end: the earlier one's place is emptied, found by an index of
+    // each path's latest place, so that a library's outputs cost one look
+    // each rather than a search of all the others.
+    std::vector<const KnownOutput*> order;
+    std::unordered_map<std::string_view, std::size_t> latest;
+    auto add = [&order, &latest](const KnownOutput& output) {
+        const auto [at, fresh] = latest.try_emplace(output.path, order.size());
+        if (!fresh) {
+            order[at->second] = nullptr;
+            at->second = order.size();
+        }
+        order.push_back(&output);
     };
+    const std::vector<BlockState> states = States();
     for (const KnownOutput& output : plan.known) add(output);
     for (const auto& [block, output] : wrote) {
         if (states[block] == BlockState::Finished) add(output);
     }
+    std::vector<KnownOutput> finished;
+    finished.reserve(latest.size());
+    for (const KnownOutput* output : order) {
+        if (output) finished.push_back(*output);
+    }
     return finished;
 }
 
+namespace {
+
+// Room for the plan's text, a little more than it takes (its paths' escaped
+// backslashes are guessed), so that it is built without growing.
+std::size_t PlanTextRoom(const JobPlan& plan) {
+    constexpr std::size_t kLineRoom = 64;  // a line's word, numbers and separators
+    auto room = [](const std::string& path) { return path.size() + path.size() / 2 + kLineRoom; };
+    std::size_t total = 4 * kLineRoom + plan.id.size() + plan.scriptDigest.size();
+    for (const KnownOutput& output : plan.known) total += room(output.path);
+    for (const BlockPlan& block : plan.blocks) {
+        total += room(block.source);
+        for (const std::string& path : block.outputs) total += room(path);
+        for (const std::string& path : block.temporaries) total += room(path);
+    }
+    return total;
+}
+
+}  // namespace
+
 std::string PlanText(const JobPlan& plan) {
-    std::string text = std::string(kMagic) + "\n" + Line({"id", plan.id}) + Line({"script", plan.scriptDigest});
-    if (plan.skipped > 0) text += Line({"skipped", std::to_string(plan.skipped), std::to_string(plan.listed)});
+    std::string text;
+    text.reserve(PlanTextRoom(plan));
+    text.append(JournalHead(plan.id));
+    AppendLine(text, {"script", plan.scriptDigest});
+    if (plan.skipped > 0) AppendLine(text, {"skipped", Decimal(plan.skipped), Decimal(plan.listed)});
     for (const KnownOutput& output : plan.known)
-        text += Line({"known", std::to_string(output.stamp.size), std::to_string(output.stamp.mtimeNs), output.path});
+        AppendLine(text, {"known", Decimal(output.stamp.size), Decimal(output.stamp.mtimeNs), output.path});
     for (std::size_t i = 0; i < plan.blocks.size(); ++i) {
         const BlockPlan& block = plan.blocks[i];
-        const std::string index = std::to_string(i);
-        text += Line({"block", index, std::to_string(block.listIndex), block.deletesSource ? "1" : "0", block.source});
-        for (const std::string& path : block.outputs) text += Line({"output", index, path});
-        for (const std::string& path : block.temporaries) text += Line({"temporary", index, path});
+        const Decimal index(i);
+        AppendLine(text, {"block", index, Decimal(block.listIndex), block.deletesSource ? "1" : "0", block.source});
+        for (const std::string& path : block.outputs) AppendLine(text, {"output", index, path});
+        for (const std::string& path : block.temporaries) AppendLine(text, {"temporary", index, path});
     }
-    return text + "planned\n";
+    text.append("planned\n");
+    return text;
+}
+
+std::string JournalHead(std::string_view jobId) {
+    std::string head(kMagic);
+    head += '\n';
+    AppendLine(head, {"id", jobId});
+    return head;
 }
 
 std::string RecordLine(const BlockRecord& record) {
-    const std::string block = std::to_string(record.block);
-    const std::string time = std::to_string(record.unixMs);
+    const Decimal block(record.block);
+    const Decimal time(record.unixMs);
     if (record.state == BlockState::Failed)
         return Line({WordOf(record.state), block, time, record.reason, record.failingLine});
     return Line({WordOf(record.state), block, time});
 }
 
-std::string EndedLine(std::int64_t unixMs) { return Line({"ended", std::to_string(unixMs)}); }
+std::string EndedLine(std::int64_t unixMs) { return Line({"ended", Decimal(unixMs)}); }
 
 std::string WroteLine(std::size_t block, const KnownOutput& output) {
-    return Line({"wrote", std::to_string(block), std::to_string(output.stamp.size),
-                 std::to_string(output.stamp.mtimeNs), output.path});
+    return Line({"wrote", Decimal(block), Decimal(output.stamp.size), Decimal(output.stamp.mtimeNs), output.path});
+}
+
+JournalReader::JournalReader(JobPlan plan) : headerRead_(true) {
+    journal_.plan = std::move(plan);
+    journal_.planned = true;
+}
+
+bool JournalReader::Feed(std::string_view appended) {
+    if (broken_) return false;
+    if (!partialLine_.empty()) {
+        const std::size_t end = appended.find('\n');
+        if (end == std::string_view::npos) {
+            partialLine_.append(appended);
+            return true;
+        }
+        partialLine_.append(appended.substr(0, end));
+        TakeLine(partialLine_);
+        partialLine_.clear();
+        appended.remove_prefix(end + 1);
+    }
+    std::size_t start = 0;
+    while (!broken_) {
+        const std::size_t end = appended.find('\n', start);
+        if (end == std::string_view::npos) {
+            partialLine_.assign(appended.substr(start));  // a line still being written
+            break;
+        }
+        TakeLine(appended.substr(start, end - start));
+        start = end + 1;
+    }
+    return !broken_;
+}
+
+void JournalReader::TakeLine(std::string_view line) {
+    if (!headerRead_) {
+        headerRead_ = line == kMagic;
+        broken_ = !headerRead_;
+        return;
+    }
+    if (!line.empty()) broken_ = !TakeFields(journal_, LineFields(line));
 }
 
 std::optional<Journal> ReadJournal(std::string_view text) {
-    const std::size_t firstEnd = text.find('\n');
-    if (firstEnd == std::string_view::npos || text.substr(0, firstEnd) != kMagic) return std::nullopt;
-    Journal journal;
-    std::size_t start = firstEnd + 1;
-    while (true) {
-        const std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) break;  // a line still being written
-        const std::string_view line = text.substr(start, end - start);
-        start = end + 1;
-        if (line.empty()) continue;
-        if (!Take(journal, Fields(line))) return std::nullopt;
-    }
-    return journal;
+    JournalReader reader;
+    reader.Feed(text);
+    if (!reader.Valid()) return std::nullopt;
+    return std::move(reader).Take();
 }
 
 std::string ScriptDigest(std::string_view scriptText, std::string_view tail) {

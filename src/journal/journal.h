@@ -97,13 +97,44 @@ struct Journal {
 
 // Go's part: the header and the plan, ending with "planned".
 std::string PlanText(const JobPlan& plan);
+// The lines every journal of the job id starts with, whatever its plan: a
+// file that no longer starts so was written over by another job.
+std::string JournalHead(std::string_view jobId);
 // One appended line.
 std::string RecordLine(const BlockRecord& record);
 std::string EndedLine(std::int64_t unixMs);
 std::string WroteLine(std::size_t block, const KnownOutput& output);
 
+// Reads a journal's text as it grows: each Feed takes the bytes appended
+// since the one before, and a line not yet ended waits for the rest of it.
+// Records naming a block the plan does not have are left out.
+class JournalReader {
+public:
+    JournalReader() = default;
+    // Carries on after Go's part of the text, whose plan is known without
+    // reading it back.
+    explicit JournalReader(JobPlan plan);
+
+    // False once the text is no journal: its first line is not the
+    // journal's, or a line breaks the format. It then takes nothing more.
+    bool Feed(std::string_view appended);
+    // The first line was the journal's, and no line broke the format.
+    bool Valid() const { return headerRead_ && !broken_; }
+    // The whole lines read so far.
+    const Journal& Read() const { return journal_; }
+    Journal Take() && { return std::move(journal_); }
+
+private:
+    void TakeLine(std::string_view line);
+
+    Journal journal_;
+    std::string partialLine_;
+    bool headerRead_ = false;
+    bool broken_ = false;
+};
+
 // The journal a text holds, whole lines only; nothing when it is no
-// journal. Records naming a block the plan does not have are left out.
+// journal.
 std::optional<Journal> ReadJournal(std::string_view text);
 
 // A digest of the job script's bytes (text followed by tail), so that

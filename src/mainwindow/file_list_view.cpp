@@ -41,6 +41,51 @@ JobItem FileOf(const QTreeWidgetItem& item) {
     return {std::move(folder), std::move(name), std::move(relative)};
 }
 
+// A listed file. Its job state is held as members the item's data reads,
+// not set as item data: each setData tells the model, which for a
+// library's states at once cost more than drawing them.
+class FileListItem : public QTreeWidgetItem {
+public:
+    static constexpr int kType = QTreeWidgetItem::UserType;
+    FileListItem() : QTreeWidgetItem(kType) {}
+
+    QVariant data(int column, int role) const override {
+        if (column == 0 && showsState_) {
+            if (role == FileListView::kJobStateRole || role == Qt::AccessibleTextRole) return state_;
+            if (role == FileListView::kJobFailedRole) return failed_;
+        }
+        return QTreeWidgetItem::data(column, role);
+    }
+
+    bool ShowsState() const { return showsState_; }
+    bool Failed() const { return showsState_ && failed_; }
+    // False when it already showed this state.
+    bool ShowState(const FileListView::RowJobState& wanted) {
+        if (showsState_ && state_ == wanted.state && failed_ == wanted.failed &&
+            (!wanted.failed || toolTip(0) == wanted.failure))
+            return false;
+        showsState_ = true;
+        state_ = wanted.state;
+        failed_ = wanted.failed;
+        if (wanted.failed) setToolTip(0, wanted.failure);
+        return true;
+    }
+    void ClearState() {
+        showsState_ = false;
+        state_.clear();
+        failed_ = false;
+    }
+
+private:
+    bool showsState_ = false;
+    QString state_;
+    bool failed_ = false;
+};
+
+FileListItem* AsFileItem(QTreeWidgetItem* item) {
+    return item && item->type() == FileListItem::kType ? static_cast<FileListItem*>(item) : nullptr;
+}
+
 // No theme colour says "error" in Qt's palette; dark red reads on light and
 // mid-tone bases alike.
 const QColor kFailedColour(Qt::darkRed);
@@ -103,7 +148,7 @@ void FileListView::AddFiles(const std::vector<JobItem>& files) {
     QList<QTreeWidgetItem*> items;
     items.reserve(qsizetype(files.size()));
     for (const JobItem& file : files) {
-        auto* item = new QTreeWidgetItem;
+        auto* item = new FileListItem;
         item->setText(0, ListedPath(file));
         item->setToolTip(0, PathToolTip(file));
         item->setData(0, kFolderRole, FromAnsi(file.folder));
@@ -128,24 +173,16 @@ std::vector<JobItem> FileListView::Files() const {
 
 void FileListView::ShowJobStates(const std::vector<RowJobState>& rows) {
     showsJobStates_ = true;
-    // Each changed role would tell the view on its own, once per row; a
-    // library's job changes thousands of rows at once, so the model keeps
-    // quiet while they change and the view hears of the changed span once.
+    // The view hears of the changed span once: a library's job changes
+    // thousands of rows at once. Only a failure's tooltip is item data, so
+    // the model keeps quiet while it changes.
     int first = -1;
     int last = -1;
     {
         const QSignalBlocker quiet(model());
         for (int row = 0; row < int(rows.size()) && row < topLevelItemCount(); ++row) {
-            const RowJobState& wanted = rows[std::size_t(row)];
-            QTreeWidgetItem* item = topLevelItem(row);
-            if (item->data(0, kJobStateRole).toString() == wanted.state &&
-                item->data(0, kJobFailedRole).toBool() == wanted.failed &&
-                (!wanted.failed || item->toolTip(0) == wanted.failure))
-                continue;
-            item->setData(0, kJobStateRole, wanted.state);
-            item->setData(0, kJobFailedRole, wanted.failed);
-            item->setData(0, Qt::AccessibleTextRole, wanted.state);
-            if (wanted.failed) item->setToolTip(0, wanted.failure);
+            FileListItem* item = AsFileItem(topLevelItem(row));
+            if (!item || !item->ShowState(rows[std::size_t(row)])) continue;
             if (first < 0) first = row;
             last = row;
         }
@@ -161,13 +198,11 @@ void FileListView::ClearJobStates() {
     {
         const QSignalBlocker quiet(model());  // the view hears of the span once, as in ShowJobStates
         for (int i = 0; i < topLevelItemCount(); ++i) {
-            QTreeWidgetItem* item = topLevelItem(i);
-            if (item->data(0, kJobStateRole).isNull()) continue;
+            FileListItem* item = AsFileItem(topLevelItem(i));
+            if (!item || !item->ShowsState()) continue;
             // Only a failure's tooltip was changed.
-            if (item->data(0, kJobFailedRole).toBool()) item->setToolTip(0, PathToolTip(FileOf(*item)));
-            item->setData(0, kJobStateRole, QVariant());
-            item->setData(0, kJobFailedRole, QVariant());
-            item->setData(0, Qt::AccessibleTextRole, QVariant());
+            if (item->Failed()) item->setToolTip(0, PathToolTip(FileOf(*item)));
+            item->ClearState();
             if (first < 0) first = i;
             last = i;
         }

@@ -176,6 +176,9 @@ void frmMain::Go() {
         return;
     }
     std::string writing;
+#ifndef _WIN32
+    std::optional<WrittenJournal> written;
+#endif
     try {
         if (WritesListFile(codec)) {
             writing = record.tempFolder + kListFileName;
@@ -183,7 +186,8 @@ void frmMain::Go() {
         }
 #ifndef _WIN32
         writing = journal::JournalPathFor(scriptPath);
-        if (!WriteJobJournal(platform, scriptPath, jobId, files, outcome.scriptText, skips)) throw WriteError(writing);
+        written = WriteJobJournal(platform, scriptPath, jobId, files, outcome.scriptText, skips);
+        if (!written) throw WriteError(writing);
 #endif
         writing = scriptPath;
         WriteTextFile(platform, outcome.scriptText, scriptPath, false);
@@ -205,7 +209,7 @@ void frmMain::Go() {
         return;
     }
 #ifndef _WIN32
-    WatchJob(scriptPath, jobId, std::move(shape));
+    WatchJob(scriptPath, std::move(*written), std::move(shape));
 #endif
 }
 

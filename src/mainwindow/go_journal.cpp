@@ -42,14 +42,19 @@ SkipDecision DecideSkips(FileFactsCache& facts, const std::string& scriptPath, c
     return decision;
 }
 
-bool WriteJobJournal(Platform& platform, const std::string& scriptPath, const std::string& jobId,
-                     const std::vector<ItemFiles>& items, const std::string& scriptText, const SkipDecision& skips) {
-    journal::JobPlan plan = journal::PlanFor(items, scriptText, skips.kept);
+std::optional<WrittenJournal> WriteJobJournal(Platform& platform, const std::string& scriptPath,
+                                              const std::string& jobId, const std::vector<ItemFiles>& items,
+                                              const std::string& scriptText, const SkipDecision& skips) {
+    WrittenJournal written{journal::PlanFor(items, scriptText, skips.kept), 0};
+    journal::JobPlan& plan = written.plan;
     plan.id = jobId;
     plan.skipped = skips.listed - skips.kept.size();
     plan.listed = skips.listed;
     plan.known = skips.known;
-    return platform.WriteFile(journal::JournalPathFor(scriptPath), journal::PlanText(plan), false);
+    const std::string text = journal::PlanText(plan);
+    if (!platform.WriteFile(journal::JournalPathFor(scriptPath), text, false)) return std::nullopt;
+    written.bytes = text.size();
+    return written;
 }
 
 }  // namespace cadenzor

@@ -33,10 +33,19 @@ struct SkipDecision {
 SkipDecision DecideSkips(FileFactsCache& facts, const std::string& scriptPath, const std::vector<ItemFiles>& items,
                          bool skip);
 
+// The journal Go wrote: its plan, and the length of its text, after which
+// cadenzor-cmd appends. The window follows the job from these without
+// reading Go's part back.
+struct WrittenJournal {
+    journal::JobPlan plan;
+    std::size_t bytes = 0;
+};
+
 // Writes the journal of the script (its text as the builder gave it) with
-// the given job id, for the items the decision kept; false when it could
+// the given job id, for the items the decision kept; nothing when it could
 // not be written.
-bool WriteJobJournal(Platform& platform, const std::string& scriptPath, const std::string& jobId,
-                     const std::vector<ItemFiles>& items, const std::string& scriptText, const SkipDecision& skips);
+std::optional<WrittenJournal> WriteJobJournal(Platform& platform, const std::string& scriptPath,
+                                              const std::string& jobId, const std::vector<ItemFiles>& items,
+                                              const std::string& scriptText, const SkipDecision& skips);
 
 }  // namespace cadenzor

@@ -4,9 +4,11 @@
 // Go is pressed again; they never change what Go builds.
 
 #include <QDateTime>
+#include <map>
 
 #include "journal/journal.h"
 #include "mainwindow/file_list_view.h"
+#include "mainwindow/go_journal.h"
 #include "mainwindow/job_item_states.h"
 #include "mainwindow/job_watcher.h"
 #include "mainwindow/main_window.h"
@@ -39,23 +41,28 @@ void frmMain::ConnectJobStates() {
     connect(model, &QAbstractItemModel::modelReset, this, &frmMain::ForgetJobStates);
 }
 
-void frmMain::WatchJob(const std::string& scriptPath, const std::string& jobId, JobShape shape) {
+void frmMain::WatchJob(const std::string& scriptPath, WrittenJournal written, JobShape shape) {
     jobShape_ = std::move(shape);
     Platform& platform = CurrentPlatform();
     jobWatcher_->Watch(platform.ToNativePath(journal::JournalPathFor(scriptPath)),
-                       platform.ToNativePath(journal::LockPathFor(scriptPath)), jobId);
+                       platform.ToNativePath(journal::LockPathFor(scriptPath)), std::move(written.plan),
+                       written.bytes);
 }
 
 void frmMain::ShowJobProgress() {
-    const std::optional<journal::Journal>& journal = jobWatcher_->Current();
+    const journal::Journal* journal = jobWatcher_->Current();
     if (!journal) return;
     const JobProgress progress = ProgressOf(*journal, std::size_t(lvMp3_->topLevelItemCount()),
                                             jobWatcher_->InterpreterGone(), QDateTime::currentMSecsSinceEpoch(), jobShape_);
     std::vector<FileListView::RowJobState> rows;
     rows.reserve(progress.rows.size());
+    // Each state's word made once and shared by its rows.
+    std::map<ItemState, QString> words;
     for (const ItemStatus& status : progress.rows) {
         const bool failed = status.state == ItemState::Failed;
-        rows.push_back({Utf8(ItemStateName(status.state)), failed, failed ? FailureText(status) : QString()});
+        auto word = words.find(status.state);
+        if (word == words.end()) word = words.emplace(status.state, Utf8(ItemStateName(status.state))).first;
+        rows.push_back({word->second, failed, failed ? FailureText(status) : QString()});
     }
     lvMp3_->ShowJobStates(rows);
     const std::string caption(kMainWindowCaption);

@@ -30,6 +30,7 @@ class FileListView;
 class JobWatcher;
 class OptionsBox;
 class PushCheckBox;
+struct WrittenJournal;
 
 class frmMain : public QWidget, public StoredForm, public MainWindowLink {
     Q_OBJECT
@@ -125,7 +126,7 @@ private:
     // The states of the job this window started, in the list and the title
     // (job_states_window.cpp).
     void ConnectJobStates();
-    void WatchJob(const std::string& scriptPath, const std::string& jobId, JobShape shape);
+    void WatchJob(const std::string& scriptPath, WrittenJournal written, JobShape shape);
     void ShowJobProgress();
     void ForgetJobStates();
 #endif

@@ -58,6 +58,29 @@ TEST(JournalText, PlanAndRecordsComeBackWholeWhateverThePathsHold) {
     EXPECT_EQ(read->endedMs, 12);
 }
 
+// The bytes of the journal are what cadenzor-cmd and earlier versions read.
+TEST(JournalText, PlanAndRecordsAreWrittenExactlySo) {
+    const std::string text = PlanText(TwoBlocks()) +
+                             RecordLine(BlockRecord::Of(BlockState::Failed, 1, 9, "cut\tshort\n", "x\\y")) +
+                             WroteLine(0, {"Z:\\o\\a.mp3", {10, -20}}) + EndedLine(12);
+    EXPECT_EQ(text,
+              "cadenzor-job 1\n"
+              "id\t0123456789abcdef\n"
+              "script\t11-0497b9f9f05e72fe\n"
+              "skipped\t3\t5\n"
+              "known\t1234\t-5\tZ:\\\\out\\\\old.mp3\n"
+              "known\t1\t2\tZ:\\\\out\\\\two.mp3\n"
+              "block\t0\t0\t1\tZ:\\\\music\\\\a\\tb\\\\n.flac\n"
+              "output\t0\tZ:\\\\out\\\\a\\\\b\\r\\n.mp3\n"
+              "temporary\t0\tZ:\\\\out\\\\a.wav\n"
+              "block\t1\t4\t0\tZ:\\\\music\\\\\\\\two.wav\n"
+              "output\t1\tZ:\\\\out\\\\two.mp3\n"
+              "planned\n"
+              "failed\t1\t9\tcut\\tshort\\n\tx\\\\y\n"
+              "wrote\t0\t10\t-20\tZ:\\\\o\\\\a.mp3\n"
+              "ended\t12\n");
+}
+
 TEST(JournalText, FinishedOutputsAreTheKnownOnesAndThoseOfFinishedBlocks) {
     const std::string text = PlanText(TwoBlocks()) + WroteLine(0, {"Z:\\out\\a\\b\r\n.mp3", {10, 20}}) +
                              RecordLine(BlockRecord::Of(BlockState::Finished, 0, 1)) +
@@ -86,6 +109,77 @@ TEST(JournalText, AReaderTakesWholeLinesOnly) {
     const std::optional<Journal> half = ReadJournal(planned.substr(0, planned.size() - 3));
     ASSERT_TRUE(half);
     EXPECT_FALSE(half->planned);
+}
+
+TEST(JournalText, ALaterOutputOfAPathReplacesTheEarlierOneAndComesLast) {
+    const std::string text = PlanText(TwoBlocks()) + WroteLine(1, {"Z:\\out\\two.mp3", {30, 40}}) +
+                             RecordLine(BlockRecord::Of(BlockState::Finished, 1, 1)) +
+                             WroteLine(0, {"Z:\\out\\old.mp3", {5, 6}}) + WroteLine(0, {"Z:\\out\\new.mp3", {7, 8}}) +
+                             RecordLine(BlockRecord::Of(BlockState::Finished, 0, 2));
+    const std::optional<Journal> read = ReadJournal(text);
+    ASSERT_TRUE(read);
+    std::vector<std::pair<std::string, FileStamp>> finished;
+    for (const KnownOutput& output : read->FinishedOutputs()) finished.emplace_back(output.path, output.stamp);
+    EXPECT_EQ(finished, (std::vector<std::pair<std::string, FileStamp>>{{"Z:\\out\\two.mp3", {30, 40}},
+                                                                       {"Z:\\out\\old.mp3", {5, 6}},
+                                                                       {"Z:\\out\\new.mp3", {7, 8}}}));
+}
+
+void ExpectSameJournal(const Journal& read, const Journal& whole) {
+    ExpectSamePlan(read.plan, whole.plan);
+    EXPECT_EQ(read.planned, whole.planned);
+    ASSERT_EQ(read.records.size(), whole.records.size());
+    for (std::size_t i = 0; i < whole.records.size(); ++i) {
+        EXPECT_EQ(read.records[i].state, whole.records[i].state);
+        EXPECT_EQ(read.records[i].block, whole.records[i].block);
+        EXPECT_EQ(read.records[i].unixMs, whole.records[i].unixMs);
+        EXPECT_EQ(read.records[i].reason, whole.records[i].reason);
+        EXPECT_EQ(read.records[i].failingLine, whole.records[i].failingLine);
+    }
+    ASSERT_EQ(read.wrote.size(), whole.wrote.size());
+    for (std::size_t i = 0; i < whole.wrote.size(); ++i) {
+        EXPECT_EQ(read.wrote[i].first, whole.wrote[i].first);
+        EXPECT_EQ(read.wrote[i].second.path, whole.wrote[i].second.path);
+        EXPECT_EQ(read.wrote[i].second.stamp, whole.wrote[i].second.stamp);
+    }
+    EXPECT_EQ(read.endedMs, whole.endedMs);
+}
+
+// The watcher of a running job reads what was appended since its last
+// read, which may end anywhere, even inside an escape.
+TEST(JournalReader, AppendedBytesCutAnywhereReadAsTheWholeText) {
+    const std::string planned = PlanText(TwoBlocks());
+    const std::string appended =
+        RecordLine(BlockRecord::Of(BlockState::Started, 0, 5)) + WroteLine(0, {"Z:\\out\\a\\b\r\n.mp3", {10, -20}}) +
+        RecordLine(BlockRecord::Of(BlockState::Finished, 0, 6)) +
+        RecordLine(BlockRecord::Of(BlockState::Failed, 1, 9, "cut\tshort", R"("lame.exe" "Z:\music\two.wav")")) +
+        EndedLine(12);
+    const std::optional<Journal> whole = ReadJournal(planned + appended);
+    ASSERT_TRUE(whole);
+    for (std::size_t first = 0; first <= appended.size(); ++first) {
+        for (const std::size_t second : {first, first + (appended.size() - first) / 2}) {
+            JournalReader reader(TwoBlocks());
+            EXPECT_TRUE(reader.Feed(appended.substr(0, first)));
+            EXPECT_TRUE(reader.Feed(appended.substr(first, second - first)));
+            EXPECT_TRUE(reader.Feed(appended.substr(second)));
+            ASSERT_TRUE(reader.Valid());
+            SCOPED_TRACE("cut at " + std::to_string(first) + " and " + std::to_string(second));
+            ExpectSameJournal(reader.Read(), *whole);
+        }
+    }
+    // From its first byte, one byte at a time.
+    JournalReader reader;
+    for (const char c : planned + appended) reader.Feed(std::string_view(&c, 1));
+    ASSERT_TRUE(reader.Valid());
+    ExpectSameJournal(reader.Read(), *whole);
+}
+
+TEST(JournalReader, ALineThatBreaksTheFormatEndsTheReading) {
+    JournalReader reader(TwoBlocks());
+    EXPECT_FALSE(reader.Feed("started\t0\t5\nstarted\tnot a block\n"));
+    EXPECT_FALSE(reader.Valid());
+    EXPECT_FALSE(reader.Feed(RecordLine(BlockRecord::Of(BlockState::Finished, 0, 6))));
+    EXPECT_FALSE(JournalReader().Feed("@echo off\r\n"));
 }
 
 TEST(JournalText, WhatIsNoJournalOfThisPlanIsRefusedOrLeftOut) {
