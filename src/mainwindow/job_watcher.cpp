@@ -1,10 +1,7 @@
 #include "mainwindow/job_watcher.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "platform/posix/job_lock.h"
+#include "platform/posix/read_only_file.h"
 
 namespace cadenzor {
 
@@ -14,36 +11,6 @@ constexpr int kPollMs = 500;
 // A job's blocks append to the journal in bursts; one read a little after
 // the first change of a burst takes in all of it.
 constexpr int kSettleMs = 100;
-
-class OpenFile {
-public:
-    explicit OpenFile(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
-    ~OpenFile() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
-    int fd() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-// The file's bytes from offset to the length it had when looked at: what
-// is appended meanwhile is read next time.
-std::optional<std::string> BytesFrom(int fd, std::uint64_t offset, std::uint64_t length) {
-    std::string bytes(length - offset, '\0');
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = ::pread(fd, bytes.data() + got, bytes.size() - got, off_t(offset + got));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return std::nullopt;
-        if (n == 0) break;
-        got += std::size_t(n);
-    }
-    bytes.resize(got);
-    return bytes;
-}
 
 }  // namespace
 
@@ -70,9 +37,8 @@ void JobWatcher::Watch(const std::string& journalPath, const std::string& lockPa
     // not it, and is read whole.
     readFile_.reset();
     readBytes_ = planBytes;
-    struct stat facts {};
-    if (::stat(journalPath_.c_str(), &facts) == 0 && std::uint64_t(facts.st_size) >= planBytes)
-        readFile_ = FileIdentity{std::uint64_t(facts.st_dev), std::uint64_t(facts.st_ino)};
+    if (const auto facts = posix::ReadOnlyFile(journalPath_).Look(); facts && facts->length >= planBytes)
+        readFile_ = facts->id;
     lockSeenHeld_ = false;
     interpreterGone_ = false;
     files_.addPath(QString::fromUtf8(journalPath_.data(), qsizetype(journalPath_.size())));
@@ -108,26 +74,25 @@ bool JobWatcher::Read() {
 // writes a journal over in place, though: the same file, written over by
 // another job's Go, is known by its start.
 bool JobWatcher::ReadAppended() {
-    const OpenFile file(journalPath_);
-    struct stat facts {};
-    if (file.fd() < 0 || ::fstat(file.fd(), &facts) != 0) return false;
-    const FileIdentity identity{std::uint64_t(facts.st_dev), std::uint64_t(facts.st_ino)};
-    const std::uint64_t length = std::uint64_t(facts.st_size);
-    if (readFile_ == identity && length >= readBytes_ && length >= head_.size() &&
-        BytesFrom(file.fd(), 0, head_.size()) == head_) {
-        const std::optional<std::string> appended = BytesFrom(file.fd(), readBytes_, length);
+    const posix::ReadOnlyFile file(journalPath_);
+    const std::optional<posix::ReadOnlyFile::Facts> facts = file.Look();
+    if (!facts) return false;
+    const std::uint64_t length = facts->length;
+    if (readFile_ == facts->id && length >= readBytes_ && length >= head_.size() &&
+        file.Bytes(0, head_.size()) == head_) {
+        const std::optional<std::string> appended = file.Bytes(readBytes_, length);
         if (!appended) return false;
         readBytes_ += appended->size();
         return reader_->Feed(*appended);
     }
-    const std::optional<std::string> whole = BytesFrom(file.fd(), 0, length);
+    const std::optional<std::string> whole = file.Bytes(0, length);
     if (!whole) return false;
     journal::JournalReader reader;
     reader.Feed(*whole);
     // Another job's journal (a later Go of another window) is not ours.
     if (!reader.Valid() || !reader.Read().planned || reader.Read().plan.id != jobId_) return false;
     reader_ = std::move(reader);
-    readFile_ = identity;
+    readFile_ = facts->id;
     readBytes_ = whole->size();
     return true;
 }

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "journal/journal.h"
+#include "platform/platform.h"
 
 namespace cadenzor {
 
@@ -44,14 +45,6 @@ private:
     bool Read();
     bool ReadAppended();
 
-    // Which file the journal's path named when it was last read: a journal
-    // replaced since is another file.
-    struct FileIdentity {
-        std::uint64_t device = 0;
-        std::uint64_t inode = 0;
-        bool operator==(const FileIdentity&) const = default;
-    };
-
     QFileSystemWatcher files_;
     QTimer poll_;
     QTimer settle_;
@@ -60,7 +53,9 @@ private:
     std::string jobId_;
     std::string head_;  // what the job's journal starts with
     std::optional<journal::JournalReader> reader_;
-    std::optional<FileIdentity> readFile_;
+    // Which file the journal's path named when it was last read: a journal
+    // replaced since is another file.
+    std::optional<FileId> readFile_;
     std::uint64_t readBytes_ = 0;  // of readFile_, all fed to reader_
     bool lockSeenHeld_ = false;
     bool interpreterGone_ = false;
