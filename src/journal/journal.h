@@ -42,6 +42,7 @@ struct BlockPlan {
     std::vector<std::string> outputs;
     std::vector<std::string> temporaries;
     bool deletesSource = false;
+    bool operator==(const BlockPlan&) const = default;
 };
 
 // A file as a finished block left it: an output that is up to date as long
@@ -55,6 +56,7 @@ struct FileStamp {
 struct KnownOutput {
     std::string path;
     FileStamp stamp;
+    bool operator==(const KnownOutput&) const = default;
 };
 
 struct JobPlan {
@@ -64,6 +66,7 @@ struct JobPlan {
     std::size_t skipped = 0;        // items of the list left out as up to date
     std::size_t listed = 0;         // items in the list
     std::vector<KnownOutput> known; // outputs earlier jobs finished
+    bool operator==(const JobPlan&) const = default;
 };
 
 enum class BlockState { Waiting, Started, Finished, Failed, Interrupted };
@@ -74,6 +77,7 @@ struct BlockRecord {
     std::int64_t unixMs = 0;
     std::string reason;       // failed only
     std::string failingLine;  // failed only
+    bool operator==(const BlockRecord&) const = default;
 
     static BlockRecord Of(BlockState state, std::size_t block, std::int64_t unixMs, std::string reason = {},
                           std::string failingLine = {}) {
@@ -87,6 +91,7 @@ struct Journal {
     std::vector<BlockRecord> records;
     std::vector<std::pair<std::size_t, KnownOutput>> wrote;  // block, output
     std::optional<std::int64_t> endedMs;
+    bool operator==(const Journal&) const = default;
 
     // Each block's last recorded state; Waiting before its first record.
     std::vector<BlockState> States() const;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "jobscript/job_script_parts.h"
+
 namespace cadenzor::cmd::testing_support {
 
 struct Finished {
@@ -37,5 +39,9 @@ protected:
 
     std::filesystem::path folder_;
 };
+
+// The line go.bat puts between file blocks, and what a terminal shows of it.
+inline const std::string kSeparator(kSeparatorLine);
+inline const std::string kRule = kSeparator.substr(5);
 
 }  // namespace cadenzor::cmd::testing_support

@@ -17,10 +17,10 @@ namespace {
 
 using testing_support::ExecutableTest;
 using testing_support::Finished;
+using testing_support::kRule;
+using testing_support::kSeparator;
 using testing_support::TestTerminal;
 
-const std::string kSeparator(kSeparatorLine);
-const std::string kRule = kSeparator.substr(5);  // what the separator line shows
 
 class JobRunTest : public ExecutableTest {
 protected:

@@ -23,10 +23,10 @@ namespace {
 
 using testing_support::ExecutableTest;
 using testing_support::Finished;
+using testing_support::kRule;
+using testing_support::kSeparator;
 using testing_support::TestTerminal;
 
-const std::string kSeparator(kSeparatorLine);
-const std::string kRule = kSeparator.substr(5);
 const std::string kDot = " \xC2\xB7 ";
 
 constexpr std::string_view kSaveCursor = "\0337";

@@ -20,26 +20,6 @@ JobPlan TwoBlocks() {
             {{"Z:\\out\\old.mp3", {1234, -5}}, {"Z:\\out\\two.mp3", {1, 2}}}};
 }
 
-void ExpectSamePlan(const JobPlan& read, const JobPlan& written) {
-    EXPECT_EQ(read.id, written.id);
-    EXPECT_EQ(read.scriptDigest, written.scriptDigest);
-    EXPECT_EQ(read.skipped, written.skipped);
-    EXPECT_EQ(read.listed, written.listed);
-    ASSERT_EQ(read.known.size(), written.known.size());
-    for (std::size_t i = 0; i < written.known.size(); ++i) {
-        EXPECT_EQ(read.known[i].path, written.known[i].path);
-        EXPECT_EQ(read.known[i].stamp, written.known[i].stamp);
-    }
-    ASSERT_EQ(read.blocks.size(), written.blocks.size());
-    for (std::size_t i = 0; i < written.blocks.size(); ++i) {
-        EXPECT_EQ(read.blocks[i].listIndex, written.blocks[i].listIndex);
-        EXPECT_EQ(read.blocks[i].source, written.blocks[i].source);
-        EXPECT_EQ(read.blocks[i].outputs, written.blocks[i].outputs);
-        EXPECT_EQ(read.blocks[i].temporaries, written.blocks[i].temporaries);
-        EXPECT_EQ(read.blocks[i].deletesSource, written.blocks[i].deletesSource);
-    }
-}
-
 TEST(JournalText, PlanAndRecordsComeBackWholeWhateverThePathsHold) {
     const JobPlan plan = TwoBlocks();
     const std::string text = PlanText(plan) + RecordLine(BlockRecord::Of(BlockState::Started, 1, 5)) +
@@ -49,7 +29,7 @@ TEST(JournalText, PlanAndRecordsComeBackWholeWhateverThePathsHold) {
     const std::optional<Journal> read = ReadJournal(text);
     ASSERT_TRUE(read);
     EXPECT_TRUE(read->planned);
-    ExpectSamePlan(read->plan, plan);
+    EXPECT_EQ(read->plan, plan);
     ASSERT_EQ(read->records.size(), 3u);
     EXPECT_EQ(read->records[1].reason, "cut\tshort\n");
     EXPECT_EQ(read->records[1].failingLine, R"("lame.exe" "Z:\music\two.wav")");
@@ -125,26 +105,6 @@ TEST(JournalText, ALaterOutputOfAPathReplacesTheEarlierOneAndComesLast) {
                                                                        {"Z:\\out\\new.mp3", {7, 8}}}));
 }
 
-void ExpectSameJournal(const Journal& read, const Journal& whole) {
-    ExpectSamePlan(read.plan, whole.plan);
-    EXPECT_EQ(read.planned, whole.planned);
-    ASSERT_EQ(read.records.size(), whole.records.size());
-    for (std::size_t i = 0; i < whole.records.size(); ++i) {
-        EXPECT_EQ(read.records[i].state, whole.records[i].state);
-        EXPECT_EQ(read.records[i].block, whole.records[i].block);
-        EXPECT_EQ(read.records[i].unixMs, whole.records[i].unixMs);
-        EXPECT_EQ(read.records[i].reason, whole.records[i].reason);
-        EXPECT_EQ(read.records[i].failingLine, whole.records[i].failingLine);
-    }
-    ASSERT_EQ(read.wrote.size(), whole.wrote.size());
-    for (std::size_t i = 0; i < whole.wrote.size(); ++i) {
-        EXPECT_EQ(read.wrote[i].first, whole.wrote[i].first);
-        EXPECT_EQ(read.wrote[i].second.path, whole.wrote[i].second.path);
-        EXPECT_EQ(read.wrote[i].second.stamp, whole.wrote[i].second.stamp);
-    }
-    EXPECT_EQ(read.endedMs, whole.endedMs);
-}
-
 // The watcher of a running job reads what was appended since its last
 // read, which may end anywhere, even inside an escape.
 TEST(JournalReader, AppendedBytesCutAnywhereReadAsTheWholeText) {
@@ -164,14 +124,14 @@ TEST(JournalReader, AppendedBytesCutAnywhereReadAsTheWholeText) {
             EXPECT_TRUE(reader.Feed(appended.substr(second)));
             ASSERT_TRUE(reader.Valid());
             SCOPED_TRACE("cut at " + std::to_string(first) + " and " + std::to_string(second));
-            ExpectSameJournal(reader.Read(), *whole);
+            EXPECT_EQ(reader.Read(), *whole);
         }
     }
     // From its first byte, one byte at a time.
     JournalReader reader;
     for (const char c : planned + appended) reader.Feed(std::string_view(&c, 1));
     ASSERT_TRUE(reader.Valid());
-    ExpectSameJournal(reader.Read(), *whole);
+    EXPECT_EQ(reader.Read(), *whole);
 }
 
 TEST(JournalReader, ALineThatBreaksTheFormatEndsTheReading) {
