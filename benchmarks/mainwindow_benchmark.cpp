@@ -99,6 +99,8 @@ class AppFolderPlatform : public cadenzor::PosixPlatform {
 public:
     std::string folder;
     std::string ExecutableFolder() override { return folder; }
+    // A copy placed in the test's own folder keeps its files there.
+    bool PortableWithoutSettings() override { return true; }
 };
 
 struct Session {

@@ -51,5 +51,5 @@ for _ in $(seq 50); do [[ -e /tmp/.X11-unix/X97 ]] && break; sleep 0.1; done
 HOME=$work/home openbox >/dev/null 2>&1 &
 wm=$!
 sleep 1
-HOME=$work/home QT_QPA_PLATFORM=xcb "$work/app/cadenzor-screenshot" --job "$out" \
+HOME=$work/home XDG_CONFIG_HOME=$work/home/.config QT_QPA_PLATFORM=xcb "$work/app/cadenzor-screenshot" --job "$out" \
     "$work/home/Music/Library" "$work/home/Music/MP3"

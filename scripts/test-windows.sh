@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Windows stage: cross-builds the core, the Win32 platform layer and their
 # tests with MinGW-w64, runs them under Wine, and compares Wine's cmd with our
-# interpreter on generated job scripts. Installs nothing (scripts/packages.txt
+# interpreter on generated job scripts. Installs nothing (scripts/test-packages.txt
 # does); needs no display.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)

@@ -3,7 +3,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
-"$top/scripts/install-deps.sh"
+"$top/scripts/install-deps.sh" --tests
 
 echo "== Build and unit tests"
 # The benchmarks are built (not run) so that a change cannot leave them broken.

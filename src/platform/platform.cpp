@@ -32,7 +32,10 @@ std::string Platform::DataFolder() {
     std::string folder = executable;
     // An installed copy's folder is shared by every user (and root may write
     // it): nobody's settings or scripts belong there.
-    if (SameFolder(*this, executable, InstalledProgramFolder()) || !CanWriteFolder(executable)) {
+    const bool portable = !SameFolder(*this, executable, InstalledProgramFolder()) &&
+                          (PortableWithoutSettings() || FactsOf(AddBackslash(executable) + kSettingsFileName)) &&
+                          CanWriteFolder(executable);
+    if (!portable) {
         // With no known per-user folder there is nowhere better to go. One
         // that cannot be made is kept all the same: the program folder must
         // not take the files, and Go and the preset buttons report the

@@ -70,6 +70,9 @@ struct FileFacts {
     std::int64_t mtimeNs = 0;
 };
 
+// The settings file's name in the data folder.
+inline constexpr char kSettingsFileName[] = "Cadenzor.ini";
+
 class Platform : public ScriptStarter {
 public:
     // GetPrivateProfileStringA with an empty default: the characters the call
@@ -140,10 +143,16 @@ public:
 
     // Where this run keeps Cadenzor.ini, go.bat and Presets: the per-user
     // folder for an installed copy, and for a copy whose folder the user may
-    // not write; beside the executable otherwise. Decided at the first call
-    // (the per-user folder is then made) and the same for the rest of the
-    // run, so that the three never part.
+    // not write; beside the executable for a portable copy. Decided at the
+    // first call (the per-user folder is then made) and the same for the rest
+    // of the run, so that the three never part.
     std::string DataFolder();
+    // Whether a copy that is not installed is portable before it has saved
+    // anything: so on Windows, where a program folder is the user's own; on
+    // POSIX only a program folder that already holds Cadenzor.ini is, so that
+    // a copy run from its build folder keeps its settings where the user's
+    // settings live, not in a folder that goes with the build.
+    virtual bool PortableWithoutSettings() { return true; }
     // The program folder of an installed copy: the install prefix's program
     // folder this build was configured with, in Windows form.
     virtual std::string InstalledProgramFolder();

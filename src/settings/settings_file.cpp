@@ -14,7 +14,7 @@ std::string FileOrDefault(Platform& platform, const std::string& file) {
 
 std::string DefaultSettingsFile(Platform& platform) {
     // AddBackslash keeps a root folder ("Z:\") from doubling its backslash.
-    return AddBackslash(platform.DataFolder()) + "Cadenzor.ini";
+    return AddBackslash(platform.DataFolder()) + kSettingsFileName;
 }
 
 bool SettingsFileExists(Platform& platform, const std::string& file) {

@@ -38,6 +38,8 @@ public:
     bool everyProgramInstalled = true;
 
     std::string ExecutableFolder() override { return appFolder; }
+    // A copy placed in the test's own folder keeps its files there.
+    bool PortableWithoutSettings() override { return true; }
     bool ProgramInstalled(const std::string& programFile) override {
         return everyProgramInstalled || PosixPlatform::ProgramInstalled(programFile);
     }

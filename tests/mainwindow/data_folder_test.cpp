@@ -50,18 +50,22 @@ TEST_F(DataFolderTest, SettingsPresetsAndScriptShareOneFolderChosenByTheCopy) {
         const char* copy;
         bool installed;
         bool writable;
+        bool holdsSettings;  // Cadenzor.ini is beside the program already
         bool perUser;
     };
     const Case cases[] = {
-        {"portable", false, true, false},
-        {"portable-read-only", false, false, true},
-        {"installed", true, true, true},
+        {"portable", false, true, true, false},
+        {"portable-read-only", false, false, false, true},
+        {"installed", true, true, false, true},
+        // Run where it was built: nothing is kept there.
+        {"new", false, true, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.copy);
         const std::string program = std::string(c.copy) + "/program";
         const std::string user = std::string(c.copy) + "/home/.config/Cadenzor";
         app.MakeFolder(program);
+        if (c.holdsSettings) app.Write(program + "/Cadenzor.ini", "");
         // The install prefix names the program folder through a link: the
         // same folder however it is spelt.
         std::filesystem::create_directory_symlink("program", app.Posix(std::string(c.copy) + "/bin"));
@@ -79,8 +83,10 @@ TEST_F(DataFolderTest, SettingsPresetsAndScriptShareOneFolderChosenByTheCopy) {
 
         const std::string data = c.perUser ? user : program;
         const std::string other = c.perUser ? program : user;
-        // Written once at the first start, once by "+".
-        EXPECT_EQ(app.Read(data + "/Presets/lame.cfg"), "-V2\r\n-V0\r\n-b 320\r\n-V3\r\n");
+        // Written once at a first start, once by "+"; a copy made portable
+        // by its settings file is past its first start.
+        const std::string presets = c.holdsSettings ? "-V3\r\n" : "-V2\r\n-V0\r\n-b 320\r\n-V3\r\n";
+        EXPECT_EQ(app.Read(data + "/Presets/lame.cfg"), presets);
         EXPECT_EQ(app.Read(data + "/go.bat").rfind("@echo off\r\nchcp 65001 >nul\r\ntitle LAME\r\nZ:\r\ncd \"" + app.Windows(program) + "\"\r\n", 0),
                   0u);
         EXPECT_NE(app.Read(data + "/Cadenzor.ini").find("frmMain.cmblame.Value=-V3\r\n"), std::string::npos);
@@ -96,7 +102,7 @@ TEST_F(DataFolderTest, SettingsPresetsAndScriptShareOneFolderChosenByTheCopy) {
         Start();
         EXPECT_EQ(ToAnsi(CodecList()->currentText()), "LAME");
         EXPECT_EQ(Box("cmblame")->currentText(), QStringLiteral("-V3"));
-        EXPECT_EQ(Box("cmblame")->count(), 4);
+        EXPECT_EQ(Box("cmblame")->count(), c.holdsSettings ? 1 : 4);
         Close();
     }
 }

@@ -35,6 +35,8 @@ public:
     std::optional<std::string> tempPath;  // the real one when unset
 
     std::string ExecutableFolder() override { return appFolder; }
+    // A copy placed in the test's own folder keeps its files there.
+    bool PortableWithoutSettings() override { return true; }
     std::string GetTempPath() override { return tempPath ? *tempPath : PosixPlatform::GetTempPath(); }
     // Every tool offered on a first start, whatever this machine has installed,
     // unless a test asks for the programs found beside appFolder and on PATH.

@@ -13,7 +13,12 @@ public:
     std::string installedFolder;  // none: no copy is installed
     std::string userFolder;
     bool executableFolderWritable = true;
+    // Portable before any settings are saved, as on Windows; else only a
+    // program folder holding Cadenzor.ini is, as on POSIX.
+    bool portableWithoutSettings = false;
     int writeChecks = 0;
+
+    bool PortableWithoutSettings() override { return portableWithoutSettings; }
 
     std::string InstalledProgramFolder() override { return installedFolder; }
     std::string UserDataFolder() override { return userFolder; }

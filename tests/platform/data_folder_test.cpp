@@ -51,33 +51,44 @@ public:
 // The rule alone: every fact given.
 using FactsPlatform = DataFolderFacts<PlacedPlatform>;
 
-TEST(DataFolder, InstalledOrUnwritableCopiesUseTheUserFolder) {
+TEST(DataFolder, OnlyAPortableCopyKeepsItsFilesBesideIt) {
+    // A copy is portable when it is not installed, its folder may be
+    // written, and it is portable by the system's rule: always on Windows,
+    // on POSIX only when its folder already holds Cadenzor.ini (a copy run
+    // from its build folder is not).
     struct Case {
         const char* copy;
         bool installed;
         bool writable;
+        bool holdsSettings;
+        bool windowsRule;
         bool userKnown;
         bool perUser;
     };
     const Case cases[] = {
-        {"portable", false, true, true, false},
-        {"read-only", false, false, true, true},
-        {"installed", true, true, true, true},
-        {"installed, read-only", true, false, true, true},
+        {"portable by its settings", false, true, true, false, true, false},
+        {"new copy", false, true, false, false, true, true},
+        {"new copy, Windows", false, true, false, true, true, false},
+        {"read-only", false, false, true, true, true, true},
+        {"installed", true, true, true, true, true, true},
+        {"installed, read-only", true, false, true, false, true, true},
         // Nowhere better to go.
-        {"read-only, no home", false, false, false, false},
-        {"installed, no home", true, true, false, false},
+        {"read-only, no home", false, false, true, true, false, false},
+        {"installed, no home", true, true, false, false, false, false},
+        {"new copy, no home", false, true, false, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.copy);
         TempFolder temp;
         temp.MakeFolder("usr/bin");
         std::filesystem::create_directory_symlink("usr/bin", temp.Posix("bin"));
+        if (c.holdsSettings) temp.Write("usr/bin/Cadenzor.ini", "");
         FactsPlatform platform;
         platform.programFolder = temp.Windows("usr/bin");
         platform.installedFolder = c.installed ? temp.Windows("bin") : temp.Windows("usr/local/bin");
         platform.userFolder = c.userKnown ? temp.Windows("home/.config/Cadenzor") : "";
         platform.executableFolderWritable = c.writable;
+        platform.portableWithoutSettings = c.windowsRule;
         const std::string expected = c.perUser ? platform.userFolder : platform.programFolder;
         EXPECT_EQ(platform.DataFolder(), expected);
         // Made at once, its missing parents too; nothing is made for a
@@ -88,6 +99,7 @@ TEST(DataFolder, InstalledOrUnwritableCopiesUseTheUserFolder) {
 
 TEST(DataFolder, DecidedOnceForTheRun) {
     TempFolder temp;
+    temp.Write("Cadenzor.ini", "");
     FactsPlatform platform;
     platform.programFolder = temp.Windows();
     platform.userFolder = temp.Windows("user");
@@ -130,8 +142,12 @@ TEST(DataFolder, ReadOnlyProgramFolderSendsTheFilesToTheUserFolder) {
     temp.MakeFolder("readonly");
     temp.MakeFolder("mine");
     temp.MakeFolder("config");
+    temp.MakeFolder("built");
+    temp.Write("readonly/Cadenzor.ini", "");
+    temp.Write("mine/Cadenzor.ini", "");
     ASSERT_TRUE(GiveToUnprivileged(temp.Posix("mine")));
     ASSERT_TRUE(GiveToUnprivileged(temp.Posix("config")));
+    ASSERT_TRUE(GiveToUnprivileged(temp.Posix("built")));
     ::chmod(temp.Posix("readonly").c_str(), 0755);
     ::chmod(temp.Posix().c_str(), 0755);
     ScopedVariable xdg("XDG_CONFIG_HOME", temp.Posix("config"));
@@ -148,6 +164,14 @@ TEST(DataFolder, ReadOnlyProgramFolderSendsTheFilesToTheUserFolder) {
         PlacedPlatform platform;
         platform.programFolder = temp.Windows("mine");
         return platform.DataFolder() == temp.Windows("mine");
+    }));
+    // A copy run where it was built, with no settings of its own there yet,
+    // keeps them where the user's settings live.
+    EXPECT_TRUE(AsUnprivileged([&] {
+        PlacedPlatform platform;
+        platform.programFolder = temp.Windows("built");
+        return platform.DataFolder() == temp.Windows("config/Cadenzor") &&
+               !std::filesystem::exists(temp.Posix("built/Cadenzor.ini"));
     }));
 }
 

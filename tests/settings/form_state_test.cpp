@@ -21,6 +21,8 @@ public:
     int singleReads = 0, batchReads = 0, singleWrites = 0, batchWrites = 0;
 
     std::string ExecutableFolder() override { return folder; }
+    // A copy placed in the test's own folder keeps its files there.
+    bool PortableWithoutSettings() override { return true; }
     std::string GetPrivateProfileString(const std::string& s, const std::string& k, std::size_t n,
                                         const std::string& f) override {
         ++singleReads;

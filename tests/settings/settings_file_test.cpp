@@ -21,6 +21,8 @@ class AppFolderPlatform : public PosixPlatform {
 public:
     explicit AppFolderPlatform(std::string folder) : folder_(std::move(folder)) {}
     std::string ExecutableFolder() override { return folder_; }
+    // A copy placed in the test's own folder keeps its files there.
+    bool PortableWithoutSettings() override { return true; }
 
 private:
     std::string folder_;

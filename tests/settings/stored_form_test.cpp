@@ -24,6 +24,8 @@ class AppFolderPlatform : public PosixPlatform {
 public:
     std::string folder;
     std::string ExecutableFolder() override { return folder; }
+    // A copy placed in the test's own folder keeps its files there.
+    bool PortableWithoutSettings() override { return true; }
 };
 
 QApplication& App() {

@@ -59,6 +59,7 @@ public:
     // $XDG_CONFIG_HOME/Cadenzor, by default ~/.config/Cadenzor.
     std::string UserDataFolder() override;
     bool CanWriteFolder(const std::string& folder) override;
+    bool PortableWithoutSettings() override { return false; }
     bool ProgramInstalled(const std::string& programFile) override;
     std::optional<std::string> MissingProgram(const std::string& programFile, bool decodesOnly) override;
     std::string EmptyProgramBoxHint(const std::string& programFile) override;
