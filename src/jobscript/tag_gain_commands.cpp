@@ -157,7 +157,10 @@ std::optional<Refusal> CheckGainAlbum(const ToolEntry& tool, std::string_view fo
     };
     const auto aloneCount = std::ranges::count_if(names, alone);
     if (aloneCount == 0 || aloneCount == std::ssize(names)) return std::nullopt;
-    const std::string mixed = "." + std::string(tool.gainAloneExtensions.front());
+    // Appended, not "." + string: GCC 12 warns falsely of overlapping copies
+    // in a literal put before a temporary string (-Wrestrict).
+    std::string mixed = ".";
+    mixed += tool.gainAloneExtensions.front();
     return Refusal{"The folder \"" + std::string(folder) + "\" mixes " + mixed + " files with files of other "
                        "formats, and " + std::string(tool.codecName) + " takes a folder as one album, which it "
                        "cannot measure across these formats. Please put the " + mixed + " files in a folder of "

@@ -54,7 +54,12 @@ std::string Clock(double seconds) {
     const long long whole = std::llround(std::max(seconds, 0.0));
     const long long hours = whole / 3600;
     const long long minutes = whole / 60 % 60;
-    auto twoDigits = [](long long value) { return (value < 10 ? "0" : "") + std::to_string(value); };
+    // Appended, not "0" + string: GCC 12 warns falsely of overlapping copies
+    // in a literal put before a temporary string (-Wrestrict).
+    auto twoDigits = [](long long value) {
+        std::string digits = value < 10 ? "0" : "";
+        return digits += std::to_string(value);
+    };
     return hours > 0 ? std::to_string(hours) + ":" + twoDigits(minutes) + ":" + twoDigits(whole % 60)
                      : std::to_string(minutes) + ":" + twoDigits(whole % 60);
 }
