@@ -134,7 +134,7 @@ TEST_F(FinishedBlockTest, ASecondJobLeavesAnOutputBeingWrittenAlone) {
     EXPECT_NE(second.find(e2e::WindowsFolder(root_ / "out") + "Track01.mp3 is being written by another job"),
               std::string::npos)
         << second;
-    EXPECT_EQ(Contents(root_ / "music" / "b" / "Track01.wav"), secondSource);
+    EXPECT_TRUE(Contents(root_ / "music" / "b" / "Track01.wav") == secondSource) << "its source was deleted";
     EXPECT_EQ(Contents(Out("Track01.mp3")), "half") << "the second job touched the first's output";
     const auto journal = Journal("portable");
     ASSERT_TRUE(journal);
@@ -144,7 +144,7 @@ TEST_F(FinishedBlockTest, ASecondJobLeavesAnOutputBeingWrittenAlone) {
     EXPECT_EQ(cmd::WaitForExit(pid), 0) << Log();
     EXPECT_NEAR(Mp3Seconds(Out("Track01.mp3")), 3, 0.1);
     EXPECT_FALSE(fs::exists(root_ / "music" / "a" / "Track01.wav")) << "deleted, as asked";
-    EXPECT_EQ(Contents(root_ / "music" / "b" / "Track01.wav"), secondSource);
+    EXPECT_TRUE(Contents(root_ / "music" / "b" / "Track01.wav") == secondSource);
     EXPECT_EQ(FilesIn(root_ / "out"), std::set<std::string>{"Track01.mp3"}) << "claims or asides left behind";
 }
 
