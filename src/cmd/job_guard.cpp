@@ -53,8 +53,15 @@ bool SameFile(const std::string& a, const std::string& b) {
 // Where an output waits while its block writes a new one: a hidden name in
 // its own folder, so that the rename never crosses file systems.
 std::string AsidePath(const std::string& path, const std::string& jobId) {
-    const std::size_t slash = path.rfind('/');
-    return path.substr(0, slash + 1) + "." + path.substr(slash + 1) + ".cadenzor-aside-" + jobId;
+    return posix::HiddenBeside(path, ".cadenzor-aside-" + jobId);
+}
+
+// A plan of as many blocks as the job has and nothing else: enough to read
+// the records appended to its journal.
+journal::JobPlan BlocksOnly(std::size_t blocks) {
+    journal::JobPlan plan;
+    plan.blocks.resize(blocks);
+    return plan;
 }
 
 // Formats whose files carry their own checksums: the program that verifies
@@ -111,14 +118,18 @@ std::unique_ptr<JobGuard> JobGuard::ForScript(const std::string& scriptPath, std
     if (!read || !read->planned || read->plan.scriptDigest != journal::ScriptDigest(scriptText))
         return nullptr;
     return std::unique_ptr<JobGuard>(
-        new JobGuard(journalPath, journal::LockPathFor(scriptPath), std::move(read->plan)));
+        new JobGuard(journalPath, journal::LockPathFor(scriptPath), std::move(read->plan), text->size()));
 }
 
-JobGuard::JobGuard(std::string journalPath, std::string lockPath, journal::JobPlan plan)
+// Records of an earlier run of the script lie before journalSize: only
+// what this run appends tells how its blocks fared.
+JobGuard::JobGuard(std::string journalPath, std::string lockPath, journal::JobPlan plan, std::size_t journalSize)
     : journalPath_(std::move(journalPath)),
       lockPath_(std::move(lockPath)),
       plan_(std::move(plan)),
-      progress_(plan_.blocks.size()) {}
+      progress_(plan_.blocks.size()),
+      journalRead_(journalSize),
+      appended_(BlocksOnly(plan_.blocks.size())) {}
 
 bool JobGuard::Claim() {
     std::optional<posix::JobLockClaim> claim = posix::JobLockClaim::Claim(lockPath_, plan_.id);
@@ -127,16 +138,28 @@ bool JobGuard::Claim() {
     return true;
 }
 
-void JobGuard::Append(const std::string& line) const {
+bool JobGuard::Append(const std::string& line) const {
     const int fd = open(journalPath_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-    if (fd < 0) return;
-    if (write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size())) fdatasync(fd);
+    if (fd < 0) return false;
+    const bool written = write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size()) && fdatasync(fd) == 0;
     close(fd);
+    return written;
 }
 
 std::optional<std::string> JobGuard::Starting(std::size_t block) {
     Progress& progress = progress_[block];
     progress = {};
+    // Claimed before anything is touched: a block refused here leaves
+    // another job's output, half written or not, exactly as it is.
+    for (const std::string& output : plan_.blocks[block].outputs) {
+        std::string why;
+        std::optional<posix::OutputClaim> claim = posix::OutputClaim::Take(Posix(output), why);
+        if (!claim) {
+            progress = {};
+            return output + " " + why;
+        }
+        progress.claims.push_back(std::move(*claim));
+    }
     for (const std::string& output : plan_.blocks[block].outputs) {
         const std::string path = Posix(output);
         if (!Exists(path)) continue;
@@ -168,7 +191,24 @@ std::optional<std::string> JobGuard::RefuseDelete(std::size_t block, const std::
     return ChecksumRefusal(source);
 }
 
+std::optional<std::string> JobGuard::Deleting(std::size_t block, const std::string& posixPath) const {
+    if (std::optional<std::string> refusal = RefuseDelete(block, posixPath)) return refusal;
+    if (!SameFile(posixPath, Posix(plan_.blocks[block].source))) return std::nullopt;
+    if (!RecordFinished(block)) return "the journal could not record the block as finished";
+    return std::nullopt;
+}
+
+void JobGuard::AddClaimHandles(std::size_t block, std::vector<int>& handles) const {
+    for (const posix::OutputClaim& claim : progress_[block].claims) handles.push_back(claim.Handle());
+}
+
 void JobGuard::Ended(std::size_t block, bool& failed, std::string& reason, const std::string& failingLine) {
+    // Finished before its source was deleted: whatever came after, that
+    // stands.
+    if (FinishedInJournal(block)) {
+        LetGo(block);
+        return;
+    }
     const journal::BlockPlan& plan = plan_.blocks[block];
     const std::string source = Posix(plan.source);
     // A source that is gone was deleted after its outputs passed the same check.
@@ -193,8 +233,12 @@ void JobGuard::Ended(std::size_t block, bool& failed, std::string& reason, const
             journal::BlockRecord::Of(journal::BlockState::Failed, block, NowMs(), reason, failingLine)));
         return;
     }
-    for (const auto& [output, aside] : progress_[block].asides) std::remove(aside.c_str());
-    progress_[block] = {};
+    RecordFinished(block);
+    LetGo(block);
+}
+
+bool JobGuard::RecordFinished(std::size_t block) const {
+    const journal::BlockPlan& plan = plan_.blocks[block];
     // What the outputs are now, so that a later job can tell they are still
     // as this one left them.
     std::string lines;
@@ -204,17 +248,48 @@ void JobGuard::Ended(std::size_t block, bool& failed, std::string& reason, const
         const std::int64_t mtimeNs = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
         lines += journal::WroteLine(block, {output, {static_cast<std::uint64_t>(info.st_size), mtimeNs}});
     }
-    Append(lines + journal::RecordLine(journal::BlockRecord::Of(journal::BlockState::Finished, block, NowMs())));
+    return Append(lines + journal::RecordLine(journal::BlockRecord::Of(journal::BlockState::Finished, block, NowMs())));
+}
+
+void JobGuard::LetGo(std::size_t block) {
+    for (const auto& [output, aside] : progress_[block].asides) std::remove(aside.c_str());
+    progress_[block] = {};
+}
+
+bool JobGuard::FinishedInJournal(std::size_t block) {
+    const int fd = open(journalPath_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        char buffer[65536];
+        ssize_t got = 0;
+        while ((got = pread(fd, buffer, sizeof buffer, static_cast<off_t>(journalRead_))) > 0) {
+            appended_.Feed(std::string_view(buffer, static_cast<std::size_t>(got)));
+            journalRead_ += static_cast<std::size_t>(got);
+        }
+        close(fd);
+    }
+    // The latest records are the running blocks': the search back is short.
+    const std::vector<journal::BlockRecord>& records = appended_.Read().records;
+    for (auto record = records.rbegin(); record != records.rend(); ++record) {
+        if (record->block == block) return record->state == journal::BlockState::Finished;
+    }
+    return false;
 }
 
 void JobGuard::NotStarted(std::size_t block, const std::string& reason) {
     Append(journal::RecordLine(journal::BlockRecord::Of(journal::BlockState::Failed, block, NowMs(), reason)));
 }
 
-void JobGuard::Interrupted(std::size_t block) {
+bool JobGuard::Interrupted(std::size_t block) {
+    if (FinishedInJournal(block)) {
+        LetGo(block);
+        return true;
+    }
     Undo(block);
     Append(journal::RecordLine(journal::BlockRecord::Of(journal::BlockState::Interrupted, block, NowMs())));
+    return false;
 }
+
+bool JobGuard::SourceGone(std::size_t block) const { return !Exists(Posix(plan_.blocks[block].source)); }
 
 void JobGuard::Undo(std::size_t block) {
     const journal::BlockPlan& plan = plan_.blocks[block];

@@ -1,9 +1,10 @@
 #pragma once
 
 // What the job journal lets cadenzor-cmd do for the job it was written for:
-// set aside outputs that a block would replace and bring them back when the
-// block fails, let a block delete its source only when its outputs are
-// complete, and record how each block fared.
+// claim the outputs a block writes, set aside those it would replace and
+// bring them back when the block fails, let a block delete its source only
+// when its outputs are complete and recorded as finished, and record how
+// each block fared.
 
 #include <cstddef>
 #include <memory>
@@ -14,6 +15,7 @@
 
 #include "journal/journal.h"
 #include "platform/posix/job_lock.h"
+#include "platform/posix/output_claim.h"
 
 namespace cadenzor::cmd {
 
@@ -32,20 +34,34 @@ public:
     bool Covers(std::size_t blockCount) const { return plan_.blocks.size() == blockCount && blockCount > 0; }
     const journal::BlockPlan& Block(std::size_t block) const { return plan_.blocks[block]; }
 
-    // Before a block runs: its outputs that exist already are renamed aside
-    // and its start recorded. Nothing when the block may run, else why not.
+    // Before a block runs: its outputs are claimed (no other job, of any
+    // data folder, writes them until the block is done), those that exist
+    // already are renamed aside, and its start recorded. Nothing when the
+    // block may run, else why not; a block refused touched nothing.
     std::optional<std::string> Starting(std::size_t block);
+    // Adds the descriptors that hold a started block's claims, for a forked
+    // process to close: the claims stay with this process alone.
+    void AddClaimHandles(std::size_t block, std::vector<int>& handles) const;
     // In the block's own process, before its source is deleted: nothing when
     // the deletion may go on, else why not. Other paths are no concern.
     std::optional<std::string> RefuseDelete(std::size_t block, const std::string& posixPath) const;
+    // In the block's own process, as a path is about to be deleted: when
+    // it is the block's source and RefuseDelete lets it go, the block is
+    // first recorded as finished, durably. From then on it is never undone.
+    // Nothing when the deletion may go on, else why not.
+    std::optional<std::string> Deleting(std::size_t block, const std::string& posixPath) const;
     // After a block ended. A block that succeeded is checked once more: an
     // output shorter than its source fails it (reason set). A failed block's
     // outputs and temporaries are removed and the set-aside files restored.
     void Ended(std::size_t block, bool& failed, std::string& reason, const std::string& failingLine);
     // A block refused before it ran (its outputs could not be set aside).
     void NotStarted(std::size_t block, const std::string& reason);
-    // A block stopped by an interrupt: undone as a failed one.
-    void Interrupted(std::size_t block);
+    // A block stopped by an interrupt: undone as a failed one, unless its
+    // own process had recorded it as finished; such a block is left as it
+    // is. Whether it had.
+    bool Interrupted(std::size_t block);
+    // Whether the block's source is no longer there.
+    bool SourceGone(std::size_t block) const;
     // The line that says how many listed files Go left out as up to date;
     // empty when it left out none.
     std::string SkippedNote() const;
@@ -56,11 +72,20 @@ public:
     int LockHandle() const { return claim_ ? claim_->Handle() : -1; }
 
 private:
-    JobGuard(std::string journalPath, std::string lockPath, journal::JobPlan plan);
-    void Append(const std::string& line) const;
+    JobGuard(std::string journalPath, std::string lockPath, journal::JobPlan plan, std::size_t journalSize);
+    bool Append(const std::string& line) const;
     void Undo(std::size_t block);
+    // Records the block's outputs as they are now and the block as finished.
+    bool RecordFinished(std::size_t block) const;
+    // Lets go of a finished block: what was set aside, and its claims.
+    void LetGo(std::size_t block);
+    // Whether the journal's last record of the block, in this run, says
+    // finished: the block's own process may have written it and been
+    // killed before it could tell.
+    bool FinishedInJournal(std::size_t block);
 
     struct Progress {
+        std::vector<posix::OutputClaim> claims;
         std::vector<std::pair<std::string, std::string>> asides;  // output, where it was set aside
         std::vector<std::string> temporariesThere;                 // existed before the block: not ours
     };
@@ -70,6 +95,8 @@ private:
     journal::JobPlan plan_;
     std::vector<Progress> progress_;
     std::optional<posix::JobLockClaim> claim_;
+    std::size_t journalRead_;           // bytes of the journal read so far
+    journal::JournalReader appended_;  // the records this run appended
 };
 
 }  // namespace cadenzor::cmd

@@ -82,7 +82,7 @@ int RunBlock(Interpreter& interpreter, std::vector<std::string> lines, std::vect
     BlockResult result;
     if (guard != nullptr) {
         interpreter.GuardDeletes([&result, guard, block](const std::string& path) {
-            std::optional<std::string> refusal = guard->RefuseDelete(block, path);
+            std::optional<std::string> refusal = guard->Deleting(block, path);
             if (refusal && result.reason.empty()) result.reason = "the source was not deleted: " + *refusal;
             return refusal;
         });
@@ -264,9 +264,14 @@ private:
         std::vector<int> notMine{report[0]};
         if (output[0] >= 0) notMine.push_back(output[0]);
         for (const Running& other : running_) notMine.insert(notMine.end(), {other.output, other.report});
-        // The job's lock stays with this process alone: a block that went on
-        // holding it would keep a killed interpreter's job looking alive.
+        // The job's lock and the outputs' claims stay with this process
+        // alone: a block that went on holding them would keep a killed
+        // interpreter's job looking alive, and its outputs claimed.
         if (job_ != nullptr && job_->LockHandle() >= 0) notMine.push_back(job_->LockHandle());
+        if (guard_ != nullptr) {
+            for (const Running& other : running_) guard_->AddClaimHandles(other.block, notMine);
+            guard_->AddClaimHandles(block, notMine);
+        }
         std::vector<std::string> lines =
             LinesBetween(lines_, parts_.BlockStart(block), parts_.blockEnds[block]);
         const int reportEnd = report[1];
@@ -373,7 +378,9 @@ private:
     // An interrupt: the signal goes on to every running block's process
     // group, and what is left of them after kGraceSeconds is killed. Their
     // outputs are undone, the files not finished named, and the run ends
-    // without the footer.
+    // without the footer. A block that had recorded itself as finished (it
+    // deletes its source only after that) keeps its outputs, and is named
+    // as finished.
     int StopAll(int signal) {
         FinishEnded();
         for (const Running& running : running_) kill(-running.pid, signal);
@@ -381,24 +388,26 @@ private:
             for (const Running& running : running_) kill(-running.pid, SIGKILL);
             AwaitGroupsGone(std::chrono::seconds(kGraceSeconds));
         }
-        std::string notFinished;
+        std::string told;
         for (Running& running : running_) {
             for (int fd : {running.output, running.report}) {
                 if (fd >= 0) close(fd);
             }
             BlockResult& result = results_[running.block];
-            result.interrupted = true;
             result.done = true;
-            if (guard_ != nullptr) guard_->Interrupted(running.block);
-            notFinished += "Block " + std::to_string(running.block + 1) + " was not finished";
-            if (guard_ != nullptr) notFinished += ": " + guard_->Block(running.block).source;
-            notFinished += "\n";
+            result.interrupted = guard_ == nullptr || !guard_->Interrupted(running.block);
+            told += "Block " + std::to_string(running.block + 1) +
+                    (result.interrupted                ? " was not finished"
+                     : guard_->SourceGone(running.block) ? " was finished; its output is kept, its source deleted"
+                                                         : " was finished; its output is kept");
+            if (guard_ != nullptr) told += ": " + guard_->Block(running.block).source;
+            told += "\n";
         }
         running_.clear();
         for (; printed_ < results_.size(); ++printed_) {
             if (!results_[printed_].interrupted) WriteText(console_.out, results_[printed_].output);
         }
-        WriteText(console_.out, "The job was interrupted.\n" + notFinished);
+        WriteText(console_.out, "The job was interrupted.\n" + told);
         if (job_ != nullptr) job_->JobEnded();
         return 128 + signal;
     }

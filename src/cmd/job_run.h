@@ -28,8 +28,9 @@ namespace cadenzor::cmd {
 // With a guard whose journal covers the blocks, each block's outputs are set
 // aside before it runs and restored when it fails, and its source is deleted
 // only when its outputs are complete (cmd/job_guard.h). Ctrl+C, SIGHUP and
-// SIGTERM stop the running blocks (killed after a grace time), undo them,
-// name them, and end the run with 128 plus the signal.
+// SIGTERM stop the running blocks (killed after a grace time), undo them
+// (but for those recorded as finished), name them, and end the run with 128
+// plus the signal.
 int RunJob(Interpreter& interpreter, std::string_view text, std::vector<std::string> batchArguments,
            int filesAtATime, JobGuard* guard = nullptr, Machine& machine = RealMachine());
 

@@ -25,6 +25,10 @@
 //   wrote <block> <size> <mtime ns> <path>   an output as its finished block left it
 //   ended <unix ms>
 //
+// A block that deletes its source appends its "wrote" lines and "finished"
+// from its own process, before the delete; nothing is recorded of it after
+// that, whatever ends the block.
+//
 // Paths are the Windows paths of the script (drive Z: is the POSIX root).
 
 #include <cstddef>
