@@ -373,6 +373,10 @@ public:
         actions.push_back("move " + from.substr(from.rfind('/') + 1) + " " + to);
         return true;
     }
+    std::optional<std::string> CopyWhole(const std::string& from, const std::string& to) override {
+        actions.push_back("copy " + from.substr(from.rfind('/') + 1) + " " + to.substr(to.rfind('/') + 1));
+        return std::nullopt;
+    }
 
     std::vector<std::string> actions;
 };
