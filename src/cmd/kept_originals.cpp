@@ -88,6 +88,7 @@ std::optional<std::string> KeptOriginals::Keep(const std::vector<std::string>& f
 }
 
 std::optional<std::string> KeptOriginals::Settle(const std::string& name, int status) {
+    if (kept_.empty()) return std::nullopt;  // its help, say: nothing to put right
     if (status != 0)
         return name + " ended with errorlevel " + std::to_string(status) + PutBackNote(PutBack());
     for (const auto& [file, kept] : kept_) {

@@ -49,7 +49,8 @@ public:
     std::optional<std::string> Keep(const std::vector<std::string>& files);
     // After the program (named by name) ended with status: nothing when it
     // succeeded and each file still holds its audio whole, and the originals
-    // are let go; else every original is put back, and why.
+    // are let go, or when it was given no file; else every original is put
+    // back, and why.
     std::optional<std::string> Settle(const std::string& name, int status);
     // Every original back in its file's place; what could not be, said.
     std::string PutBack();

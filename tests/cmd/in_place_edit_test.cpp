@@ -75,5 +75,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "loudgain ended with errorlevel 3; its files were put back as they were.\n"}),
     [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
 
+// Given no file (asked for its help, say), it fails as any program does.
+TEST_F(ScriptTest, AnInPlaceEditorGivenNoFileFailsAsItself) {
+    WriteFile("loudgain", "#!/bin/sh\necho usage >&2\nexit 1\n");
+    std::filesystem::permissions(folder_ / "loudgain", std::filesystem::perms::owner_all);
+    const ScriptResult r = Run("@echo off\r\n\"" + WindowsPath("loudgain") + "\" --help\r\n");
+    EXPECT_EQ(r.errorLevel, 1);
+    EXPECT_EQ(r.err, "usage\n");
+}
+
 }  // namespace
 }  // namespace cadenzor::cmd
