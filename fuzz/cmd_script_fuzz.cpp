@@ -46,6 +46,9 @@ public:
     int OpenFile(const std::string&, int) override { return fcntl(null_, F_DUPFD_CLOEXEC, 3); }
     bool RemoveFile(const std::string&) override { return true; }
     bool MoveFile(const std::string&, const std::string&) override { return true; }
+    std::optional<std::string> CopyWhole(const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
     bool KeepRunning() override { return ++lines_ <= kLineBudget; }
 
     bool AllWaitedFor() const { return statuses_.empty(); }

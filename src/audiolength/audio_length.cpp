@@ -32,6 +32,22 @@ std::string Seconds(double seconds) {
     return text;
 }
 
+// Whether a file of which `what` speaks holds the wanted length.
+bool Holds(const Length& wanted, const std::string& path, const std::string& what, std::string& why) {
+    const auto held = ContentLength(path);
+    if (!held) {
+        why = what + " cannot be read";
+        return false;
+    }
+    const double tolerance = CappedFrame(std::max(wanted.frameSeconds, held->frameSeconds));
+    if (held->seconds + tolerance >= wanted.seconds) {
+        why.clear();
+        return true;
+    }
+    why = what + " holds " + Seconds(held->seconds) + " of " + Seconds(wanted.seconds);
+    return false;
+}
+
 }  // namespace
 
 std::optional<Length> DeclaredLength(const std::string& path) { return Measured(path, MeasureDeclared); }
@@ -44,18 +60,16 @@ bool OutputComplete(const std::string& source, const std::string& output, std::s
         why = "the source declares no length";
         return false;
     }
-    const auto held = ContentLength(output);
-    if (!held) {
-        why = "the output cannot be read";
-        return false;
-    }
-    const double tolerance = CappedFrame(std::max(wanted->frameSeconds, held->frameSeconds));
-    if (held->seconds + tolerance >= wanted->seconds) {
+    return Holds(*wanted, output, "the output", why);
+}
+
+bool StillWhole(const std::string& original, const std::string& edited, std::string& why) {
+    const auto wanted = ContentLength(original);
+    if (!wanted) {
         why.clear();
         return true;
     }
-    why = "the output holds " + Seconds(held->seconds) + " of " + Seconds(wanted->seconds);
-    return false;
+    return Holds(*wanted, edited, "it", why);
 }
 
 }  // namespace cadenzor::audiolength

@@ -27,4 +27,10 @@ std::optional<Length> ContentLength(const std::string& path);
 // when false.
 bool OutputComplete(const std::string& source, const std::string& output, std::string& why);
 
+// True when `edited`, a file a program changed in place, still holds the
+// audio its copy `original` holds (their contents compared within the larger
+// frame), or when the original's length cannot be measured. `why` gets a
+// short reason when false.
+bool StillWhole(const std::string& original, const std::string& edited, std::string& why);
+
 }  // namespace cadenzor::audiolength

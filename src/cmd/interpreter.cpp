@@ -14,6 +14,7 @@
 #include "cmd/cmd_text.h"
 #include "cmd/command_line_split.h"
 #include "cmd/if_command.h"
+#include "cmd/kept_originals.h"
 #include "cmd/percent_expansion.h"
 #include "cmd/program_search.h"
 #include "cmd/redirection.h"
@@ -121,6 +122,7 @@ Flow Interpreter::RunLines() {
         const std::shared_ptr<const std::vector<std::string>> lines = script_.lines;
         const int levelBefore = state_.errorLevel;
         const int failuresBefore = startFailures_;
+        const int lineFailuresBefore = lineFailures_;
         const Outcome outcome = RunLine((*lines)[current]);
         Flow flow = outcome.flow;
         if (flow == Flow::Jump) {
@@ -133,8 +135,10 @@ Flow Interpreter::RunLines() {
         }
         if (watch_) {
             const bool startFailed = startFailures_ != failuresBefore;
+            const bool lineFailed = lineFailures_ != lineFailuresBefore;
             watch_({(*lines)[current], levelBefore, state_.errorLevel, startFailed,
-                    startFailed ? std::string_view(lastStartFailure_) : std::string_view()});
+                    startFailed ? std::string_view(lastStartFailure_) : std::string_view(),
+                    lineFailed ? std::string_view(lastLineFailure_) : std::string_view()});
         }
         if (flow == Flow::End || flow == Flow::Quit) return flow;
     }
@@ -323,6 +327,11 @@ Outcome Interpreter::RunExternal(std::string_view text, StdHandles io, bool call
     const std::optional<std::string> program = Locate(argv, io);
     if (!program) return {};
     if (!IsBatchFile(*program)) {
+        const posix::DebianProgram* row = BridgeRow(*program);
+        if (row != nullptr && row->edits == posix::FileEdits::InPlace) {
+            RunEditingInPlace(*program, argv, io);
+            return {};
+        }
         const pid_t pid = StartExternal(*program, argv, io);
         if (pid > 0) state_.errorLevel = state_.machine->Wait(pid);
         return {};
@@ -415,10 +424,7 @@ std::vector<std::string> Interpreter::ProgramArguments(const std::string& progra
         }
         for (std::string& expanded : ExpandArgument(mapped, state_.folder)) arguments.push_back(std::move(expanded));
     }
-    const std::string programPath = InFolder(state_.folder, program);
-    auto row = bridgeRows_.find(programPath);
-    if (row == bridgeRows_.end()) row = bridgeRows_.emplace(programPath, posix::DebianProgramAt(programPath)).first;
-    const posix::DebianProgram* bridge = row->second;
+    const posix::DebianProgram* bridge = BridgeRow(program);
     // The command line names another program, which Locate left to its stand-in.
     if (bridge && bridge->debianName == posix::kDecoderStandIn && posix::StandInDecodes(argv)) {
         arguments[0] = argv[0];
@@ -429,19 +435,69 @@ std::vector<std::string> Interpreter::ProgramArguments(const std::string& progra
     return arguments;
 }
 
+const posix::DebianProgram* Interpreter::BridgeRow(const std::string& program) {
+    const std::string programPath = InFolder(state_.folder, program);
+    auto row = bridgeRows_.find(programPath);
+    if (row == bridgeRows_.end())
+        row = bridgeRows_.emplace(programPath, posix::DebianProgramAt(programPath)).first;
+    return row->second;
+}
+
 pid_t Interpreter::StartExternal(const std::string& program, const std::vector<std::string>& argv, StdHandles io) {
+    return Launch(program, ProgramArguments(program, argv), argv[0], io);
+}
+
+void Interpreter::RunEditingInPlace(const std::string& program, const std::vector<std::string>& argv,
+                                    StdHandles io) {
     const std::vector<std::string> arguments = ProgramArguments(program, argv);
+    const std::string name = program.substr(program.rfind('/') + 1);
+    // An interrupt while the originals are kept waits until they are put
+    // back; the program gets it as it comes.
+    const HeldInterrupts held;
+    KeptOriginals kept(*state_.machine);
+    if (const std::optional<std::string> why = kept.Keep(FilesAmong(arguments, state_.folder))) {
+        LineFailed(name + " was not run: " + *why, 1, io);
+        return;
+    }
+    if (held.Came()) {
+        kept.Drop();
+        state_.errorLevel = 1;
+        return;
+    }
+    const pid_t pid = Launch(program, arguments, argv[0], io);
+    if (pid < 0) {
+        kept.Drop();
+        return;
+    }
+    state_.errorLevel = state_.machine->Wait(pid);
+    if (held.Came()) {
+        kept.PutBack();
+        return;
+    }
+    if (const std::optional<std::string> why = kept.Settle(name, state_.errorLevel))
+        LineFailed(*why, state_.errorLevel != 0 ? state_.errorLevel : 1, io);
+}
+
+void Interpreter::LineFailed(const std::string& why, int level, StdHandles io) {
+    WriteText(io.err, why + ".\n");
+    state_.errorLevel = level;
+    ++lineFailures_;
+    lastLineFailure_ = why;
+}
+
+pid_t Interpreter::Launch(const std::string& program, const std::vector<std::string>& arguments,
+                          const std::string& name, StdHandles io) {
     if (trace_) WriteText(io.err, TraceLine(arguments));
     const pid_t pid = state_.machine->Start(program, arguments, state_.environment.PosixBlock(), io, state_.folder);
     if (pid < 0) {
         const int error = errno;
         const bool missing = error == ENOENT;
-        WriteText(io.err, missing ? NotRecognised(argv[0])
+        WriteText(io.err, missing ? NotRecognised(name)
                                   : std::string("The system cannot execute the specified program.\n"));
         state_.errorLevel = missing ? kNotRecognised : 1;
         std::string why = missing ? std::string("it was not found") : std::string(std::strerror(error));
         why[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(why[0])));  // "exec format error"
-        StartFailed(argv[0], why);
+        StartFailed(name, why);
     }
     return pid;
 }

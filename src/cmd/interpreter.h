@@ -56,6 +56,9 @@ public:
         bool startFailed = false;  // a program it names could not be found or started
         // Then which program, and why: "lame could not be started: it was not found".
         std::string_view startFailure;
+        // Why the line failed though its program ran, or did not run: a file
+        // it edits in place was cut, or could not be kept to be put back.
+        std::string_view failure;
     };
     void WatchLines(std::function<void(const LineDone&)> watch) { watch_ = std::move(watch); }
 
@@ -97,6 +100,17 @@ private:
     // line; -1 when it could not be started (the message is written and the
     // errorlevel is set).
     pid_t StartExternal(const std::string& program, const std::vector<std::string>& argv, StdHandles io);
+    // The same with the arguments the program gets already made.
+    pid_t Launch(const std::string& program, const std::vector<std::string>& arguments,
+                 const std::string& name, StdHandles io);
+    // Runs a program that edits the files it names in place, each file's
+    // original kept until the program has ended and left it whole
+    // (cmd/kept_originals.h).
+    void RunEditingInPlace(const std::string& program, const std::vector<std::string>& argv, StdHandles io);
+    // Fails the line for a reason of the interpreter's own, and says why.
+    void LineFailed(const std::string& why, int level, StdHandles io);
+    // The bridge row of a program found, if it has one.
+    const posix::DebianProgram* BridgeRow(const std::string& program);
     // Counts a program that could not be started, and says why.
     void StartFailed(const std::string& name, const std::string& why);
     // The arguments a program gets: the command line's, with Windows paths
@@ -114,6 +128,8 @@ private:
     bool trace_ = false;
     int startFailures_ = 0;
     std::string lastStartFailure_;  // what the latest start failure says
+    int lineFailures_ = 0;
+    std::string lastLineFailure_;  // what the latest line failure says
     std::function<void(const LineDone&)> watch_;
     // Which bridge row a program path has, found once per run.
     std::map<std::string, const posix::DebianProgram*, std::less<>> bridgeRows_;

@@ -11,10 +11,9 @@
 #include "audiolength/audio_length.h"
 #include "base/text_helpers.h"
 #include "cmd/process_launch.h"
+#include "cmd/source_checksums.h"
 #include "platform/posix/debian_programs.h"
 #include "platform/posix/windows_paths.h"
-
-extern char** environ;
 
 namespace cadenzor::cmd {
 
@@ -62,48 +61,6 @@ journal::JobPlan BlocksOnly(std::size_t blocks) {
     journal::JobPlan plan;
     plan.blocks.resize(blocks);
     return plan;
-}
-
-// Formats whose files carry their own checksums: the program that verifies
-// them, before such a source may be deleted.
-struct ChecksumTest {
-    std::string_view extension;
-    std::string_view program;
-    std::vector<std::string> switches;
-};
-const ChecksumTest kChecksumTests[] = {
-    {".flac", "flac", {"-t", "-s"}},
-    {".wv", "wvunpack", {"-q", "-v"}},
-};
-
-std::string ExecutableFolder() {
-    char path[4096];
-    const ssize_t got = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (got <= 0) return {};
-    const std::string text(path, static_cast<std::size_t>(got));
-    return posix::ToWindowsPath(text.substr(0, text.rfind('/')));
-}
-
-std::optional<std::string> ChecksumRefusal(const std::string& source) {
-    const std::size_t dot = source.rfind('.');
-    const std::string extension = dot == std::string::npos ? std::string() : LowerAscii(source.substr(dot));
-    for (const ChecksumTest& test : kChecksumTests) {
-        if (extension != test.extension) continue;
-        const char* searchPath = std::getenv("PATH");
-        const std::optional<std::string> program =
-            posix::FindInstalledProgram(std::string(test.program), ExecutableFolder(), searchPath ? searchPath : "");
-        if (!program) return std::string(test.program) + " is not installed to verify the source";
-        std::vector<std::string> argv{*program};
-        argv.insert(argv.end(), test.switches.begin(), test.switches.end());
-        argv.push_back(source);
-        std::vector<std::string> environment;
-        for (char** entry = environ; *entry != nullptr; ++entry) environment.emplace_back(*entry);
-        const int nothing = open("/dev/null", O_RDWR | O_CLOEXEC);
-        const pid_t pid = StartProgram(*program, argv, environment, StdHandles{nothing, nothing, 2});
-        if (nothing >= 0) close(nothing);
-        if (pid < 0 || WaitForExit(pid) != 0) return "the source fails its own checksum test (" + std::string(test.program) + ")";
-    }
-    return std::nullopt;
 }
 
 }  // namespace

@@ -95,6 +95,7 @@ int RunBlock(Interpreter& interpreter, std::vector<std::string> lines, std::vect
             result.startFailure = done.startFailure;
             startLine = done.line;
         }
+        if (!done.failure.empty() && result.reason.empty()) result.reason = done.failure;
         if (done.levelAfter == 0) {
             levelLine.clear();
         } else if (done.levelAfter != done.levelBefore || levelLine.empty()) {

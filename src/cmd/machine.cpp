@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/posix/whole_copy.h"
+
 namespace cadenzor::cmd {
 
 namespace {
@@ -72,6 +74,10 @@ public:
     bool MoveFile(const std::string& from, const std::string& to) override {
         if (std::rename(from.c_str(), to.c_str()) == 0) return true;
         return errno == EXDEV && !IsFolder(from) && CopyAndRemove(from, to);
+    }
+
+    std::optional<std::string> CopyWhole(const std::string& from, const std::string& to) override {
+        return posix::MakeWholeCopy(from, to);
     }
 };
 

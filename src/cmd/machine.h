@@ -8,6 +8,7 @@
 #include <sys/types.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,10 @@ public:
     virtual int OpenFile(const std::string& path, int flags) = 0;
     virtual bool RemoveFile(const std::string& path) = 0;
     virtual bool MoveFile(const std::string& from, const std::string& to) = 0;
+    // Makes `to`, a file that does not exist yet, a copy of `from` that can
+    // be renamed over it to bring it back (platform/posix/whole_copy.h).
+    // Nothing when it was made, else why not.
+    virtual std::optional<std::string> CopyWhole(const std::string& from, const std::string& to) = 0;
 
     // Asked before each line; false ends the run at once. A harness bounds
     // the work of a script that loops with it.

@@ -50,9 +50,12 @@ TEST_F(ExecutableTest, FfmpegStandsInForTheDecodingFormsOfAMissingDecoder) {
                         "\" -d\r\n\"mac.exe\" \"" + wav + "\" \"" + ape + "\" -c2000\r\n");
     const std::string in = (folder_ / "a.ape").string(), out = (folder_ / "a.wav").string();
     const std::string ffmpeg = (folder_ / "bin" / "ffmpeg").string();
+    // Strict: a frame whose checksum fails stops it with a non-zero exit.
+    const std::string arguments =
+        " -nostdin -y -v error -xerror -err_detect crccheck+bitstream+buffer+explode -i " + in + " -f wav " +
+        out + "\n";
     const Finished traced = Start({"--trace", (folder_ / "go.bat").string()});
-    EXPECT_EQ(traced.output, "+ " + ffmpeg + " -nostdin -y -v error -i " + in + " -f wav " + out + "\n" +
-                                 "ffmpeg -nostdin -y -v error -i " + in + " -f wav " + out + "\n" +
+    EXPECT_EQ(traced.output, "+ " + ffmpeg + arguments + "ffmpeg" + arguments +
                                  "'mac.exe' is not recognized as an internal or external command,\n"
                                  "operable program or batch file.\n");
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "script_fixture.h"
 #include "test_terminal.h"
 
@@ -373,6 +375,10 @@ public:
         actions.push_back("move " + from.substr(from.rfind('/') + 1) + " " + to);
         return true;
     }
+    std::optional<std::string> CopyWhole(const std::string& from, const std::string& to) override {
+        actions.push_back("copy " + from.substr(from.rfind('/') + 1) + " " + to.substr(to.rfind('/') + 1));
+        return std::nullopt;
+    }
 
     std::vector<std::string> actions;
 };
@@ -392,6 +398,21 @@ TEST_F(InterpreterTest, AStubbedMachineSeesEveryProgramAndFileChange) {
     EXPECT_FALSE(Exists("out.txt"));
     EXPECT_FALSE(Exists("log.txt"));
     EXPECT_FALSE(Exists("b.wav"));
+}
+
+// A program that edits its files in place gets their originals kept, and
+// let go, through the machine too.
+TEST_F(InterpreterTest, AStubbedMachineKeepsTheOriginalsOfFilesEditedInPlace) {
+    WriteFile("a.mp3", "A");
+    WriteFile("loudgain", "#!/bin/sh\n");
+    std::filesystem::permissions(folder_ / "loudgain", std::filesystem::perms::owner_all);
+    RecordingMachine machine;
+    const ScriptResult r = Run(Crlf({"@echo off", "\"" + WindowsPath("loudgain") + "\" a.mp3"}), {}, machine);
+    EXPECT_EQ(r.errorLevel, 0);
+    const std::string kept = ".a.mp3.cadenzor-kept-" + std::to_string(getpid());
+    EXPECT_EQ(machine.actions,
+              (std::vector<std::string>{"copy a.mp3 " + kept, "start loudgain", "remove " + kept}));
+    EXPECT_EQ(ReadFile("a.mp3"), "A");
 }
 
 // With a terminal, title and cls send their escape sequences and pause waits

@@ -16,6 +16,15 @@ namespace {
 namespace fs = std::filesystem;
 using Arguments = std::vector<std::string>;
 
+// The stand-in's command line: quiet, never asking, and stopping with a
+// non-zero exit at the first frame whose checksum fails, then the rest.
+Arguments StandIn(const std::string& ffmpeg, const Arguments& rest) {
+    Arguments line{ffmpeg,  "-nostdin", "-y",          "-v",
+                   "error", "-xerror",  "-err_detect", "crccheck+bitstream+buffer+explode"};
+    line.insert(line.end(), rest.begin(), rest.end());
+    return line;
+}
+
 // The decoding forms the job scripts write for each program, and their
 // encoding forms, which no stand-in may run.
 TEST(DecoderStandIn, TakesTheDecodingFormsOnly) {
@@ -24,17 +33,16 @@ TEST(DecoderStandIn, TakesTheDecodingFormsOnly) {
         Arguments standIn;  // empty: not a decoding form
     } cases[] = {
         {{"mac.exe", "/m/a.ape", "/o/a.wav", "-d"},
-         {"/usr/bin/ffmpeg", "-nostdin", "-y", "-v", "error", "-i", "/m/a.ape", "-f", "wav", "/o/a.wav"}},
+         StandIn("/usr/bin/ffmpeg", {"-i", "/m/a.ape", "-f", "wav", "/o/a.wav"})},
         {{"C:\\Tools\\MAC.EXE", "/m/a.ape", "-", "-d"},
-         {"/usr/bin/ffmpeg", "-nostdin", "-y", "-v", "error", "-i", "/m/a.ape", "-f", "wav", "-"}},
-        {{"mac.exe", "/m/a.ape", "-v"},
-         {"/usr/bin/ffmpeg", "-nostdin", "-y", "-v", "error", "-i", "/m/a.ape", "-f", "null", "-"}},
+         StandIn("/usr/bin/ffmpeg", {"-i", "/m/a.ape", "-f", "wav", "-"})},
+        {{"mac.exe", "/m/a.ape", "-v"}, StandIn("/usr/bin/ffmpeg", {"-i", "/m/a.ape", "-f", "null", "-"})},
         {{"shorten.exe", "-x", "/m/a.shn", "/o/a.wav"},
-         {"/usr/bin/ffmpeg", "-nostdin", "-y", "-v", "error", "-i", "/m/a.shn", "-f", "wav", "/o/a.wav"}},
+         StandIn("/usr/bin/ffmpeg", {"-i", "/m/a.shn", "-f", "wav", "/o/a.wav"})},
         {{"shorten", "-x", "/m/a.shn", "-"},
-         {"/usr/bin/ffmpeg", "-nostdin", "-y", "-v", "error", "-i", "/m/a.shn", "-f", "wav", "-"}},
+         StandIn("/usr/bin/ffmpeg", {"-i", "/m/a.shn", "-f", "wav", "-"})},
         {{"ttaenc.exe", "-d", "/m/a.tta", "-o", "/o/a.wav"},
-         {"/usr/bin/ffmpeg", "-nostdin", "-y", "-v", "error", "-i", "/m/a.tta", "-f", "wav", "/o/a.wav"}},
+         StandIn("/usr/bin/ffmpeg", {"-i", "/m/a.tta", "-f", "wav", "/o/a.wav"})},
         // Encoding forms, and forms with options the stand-in cannot follow.
         {{"mac.exe", "/m/a.wav", "/o/a.ape", "-c2000"}, {}},
         {{"mac.exe", "-", "/o/a.ape", "-c2000"}, {}},
@@ -79,8 +87,8 @@ TEST_F(StandInFiles, KeepsTheSampleSizeOfATtaSource) {
         EXPECT_EQ(DeclaredBitsPerSample(tta), bits);
         Arguments arguments{"ttaenc.exe", "-d", tta, "-o", At("out.wav")};
         StandInArguments("ffmpeg", arguments);
-        EXPECT_EQ(arguments, (Arguments{"ffmpeg", "-nostdin", "-y", "-v", "error", "-i", tta, "-c:a",
-                                        bits == 24 ? "pcm_s24le" : "pcm_s16le", "-f", "wav", At("out.wav")}));
+        EXPECT_EQ(arguments, (StandIn("ffmpeg", {"-i", tta, "-c:a", bits == 24 ? "pcm_s24le" : "pcm_s16le",
+                                                 "-f", "wav", At("out.wav")})));
         ASSERT_EQ(std::system(([&] {
                       std::string line;
                       for (const std::string& a : arguments) line += "'" + a + "' ";
@@ -118,7 +126,7 @@ TEST_F(StandInFiles, ReadsTheSampleSizeOfMonkeysAudioHeaders) {
     EXPECT_EQ(DeclaredBitsPerSample(At("missing.tta")), 0);
     Arguments arguments{"shorten.exe", "-x", At("a.shn"), "-"};
     StandInArguments("ffmpeg", arguments);
-    EXPECT_EQ(arguments, (Arguments{"ffmpeg", "-nostdin", "-y", "-v", "error", "-i", At("a.shn"), "-f", "wav", "-"}))
+    EXPECT_EQ(arguments, (StandIn("ffmpeg", {"-i", At("a.shn"), "-f", "wav", "-"})))
         << "ffmpeg's own 16-bit for a source that declares no size here";
 }
 

@@ -125,13 +125,15 @@ constexpr DebianProgram kPrograms[] = {
     {"flac.exe",       "flac",         "flac",            FlacCodec},
     {"wavpack.exe",    "wavpack",      "wavpack",         WavPackEncoder},
     {"wvunpack.exe",   "wvunpack",     "wavpack",         WavPackDecoder},
-    {"mp3gain.exe",    "mp3gain",      "mp3gain"},
-    {"replaygain.exe", "mpcgain",      "musepack-tools"},
+    // The gain tools write their tags or gains into the files themselves;
+    // vorbisgain writes a new file and renames it over the old one.
+    {"mp3gain.exe",    "mp3gain",      "mp3gain",         nullptr,  FileEdits::InPlace},
+    {"replaygain.exe", "mpcgain",      "musepack-tools",  nullptr,  FileEdits::InPlace},
     {"vorbisgain.exe", "vorbisgain",   "vorbisgain"},
     {"tag.exe",        "cadenzor-tag", "cadenzor"},
     {"opusenc.exe",    "opusenc",      "opus-tools",      OpusEncoder},
     {"opusdec.exe",    "opusdec",      "opus-tools"},
-    {"loudgain.exe",   "loudgain",     "loudgain",        LoudGain},
+    {"loudgain.exe",   "loudgain",     "loudgain",        LoudGain, FileEdits::InPlace},
     // Not packaged: ffmpeg stands in for their decoding forms (decoder_stand_in.h).
     {"mac.exe",        "mac",          ""},
     {"shorten.exe",    "shorten",      ""},

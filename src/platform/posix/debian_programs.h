@@ -17,11 +17,18 @@ namespace cadenzor::posix {
 // Changes a program's arguments in place; arguments[0] is the program.
 using ArgumentRewrite = void (*)(std::vector<std::string>& arguments);
 
+// How a program changes the files it is given.
+enum class FileEdits {
+    None,     // it writes files of its own, or replaces one by renaming a new one over it
+    InPlace,  // it rewrites them where they lie: cut short when the disk fills
+};
+
 struct DebianProgram {
     std::string_view windowsName;  // the tool's default program file, such as "mppenc.exe"
     std::string_view debianName;   // such as "mpcenc"
     std::string_view package;      // the Debian 12 package holding it; empty when Debian has none
     ArgumentRewrite rewrite = nullptr;
+    FileEdits edits = FileEdits::None;
 };
 
 std::span<const DebianProgram> DebianPrograms();

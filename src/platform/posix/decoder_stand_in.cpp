@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <fstream>
+#include <iterator>
 
 namespace cadenzor::posix {
 
@@ -135,7 +136,9 @@ void StandInArguments(const std::string& standInPath, Arguments& arguments) {
     if (form == nullptr) return;
     const std::string source = Argument(*form, arguments, "{Src}");
     const std::string output = Argument(*form, arguments, "{Out}");
-    Arguments standIn{standInPath, "-nostdin", "-y", "-v", "error", "-i", source};
+    Arguments standIn{standInPath, "-nostdin", "-y", "-v", "error"};
+    standIn.insert(standIn.end(), std::begin(kStrictDecoding), std::end(kStrictDecoding));
+    standIn.insert(standIn.end(), {"-i", source});
     if (output.empty()) {
         standIn.insert(standIn.end(), {"-f", "null", "-"});
     } else {

@@ -13,6 +13,12 @@ namespace cadenzor::posix {
 
 inline constexpr std::string_view kDecoderStandIn = "ffmpeg";
 
+// ffmpeg's strictest error detection, given before its input (after it,
+// or without -xerror, a TTA frame whose checksum fails is decoded as it is
+// and ffmpeg exits 0): a damaged frame stops it with a non-zero exit.
+inline constexpr std::string_view kStrictDecoding[] = {"-xerror", "-err_detect",
+                                                       "crccheck+bitstream+buffer+explode"};
+
 // Whether a bare Windows program name has a stand-in for its decoding forms.
 bool HasDecoderStandIn(std::string_view windowsName);
 
@@ -21,7 +27,8 @@ bool HasDecoderStandIn(std::string_view windowsName);
 bool StandInDecodes(const std::vector<std::string>& arguments);
 
 // Such a command line, its paths already POSIX paths, as the stand-in's:
-// arguments[0] becomes standInPath. Unchanged when it is no decoding form.
+// arguments[0] becomes standInPath, decoding strictly. Unchanged when it is
+// no decoding form.
 void StandInArguments(const std::string& standInPath, std::vector<std::string>& arguments);
 
 // The bits per sample a TTA or Monkey's Audio file declares in its header;
