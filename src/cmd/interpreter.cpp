@@ -121,6 +121,7 @@ Flow Interpreter::RunLines() {
         const std::shared_ptr<const std::vector<std::string>> lines = script_.lines;
         const int levelBefore = state_.errorLevel;
         const int failuresBefore = startFailures_;
+        lineFailure_.reset();
         const Outcome outcome = RunLine((*lines)[current]);
         Flow flow = outcome.flow;
         if (flow == Flow::Jump) {
@@ -134,7 +135,8 @@ Flow Interpreter::RunLines() {
         if (watch_) {
             const bool startFailed = startFailures_ != failuresBefore;
             watch_({(*lines)[current], levelBefore, state_.errorLevel, startFailed,
-                    startFailed ? std::string_view(lastStartFailure_) : std::string_view()});
+                    startFailed ? std::string_view(lastStartFailure_) : std::string_view(),
+                    lineFailure_ ? &*lineFailure_ : nullptr});
         }
         if (flow == Flow::End || flow == Flow::Quit) return flow;
     }
@@ -250,7 +252,7 @@ void Interpreter::RunJoined(const Pipeline& pipeline) {
             levels[i] = 1;
         } else if (const auto program = argv.empty() ? std::nullopt : Locate(argv, io);
                    program && !IsBatchFile(*program)) {
-            processes[i] = StartExternal(*program, argv, io);
+            processes[i] = StartExternal(*program, argv, io, text);
             if (processes[i] < 0) levels[i] = state_.errorLevel;
         } else if (!argv.empty() && !program) {
             levels[i] = state_.errorLevel;
@@ -266,9 +268,14 @@ void Interpreter::RunJoined(const Pipeline& pipeline) {
         opened.resize(openedBefore);
     }
     CloseAll(pipeEnds);
+    std::vector<ProgramEnd> ends(count);
     for (std::size_t i = 0; i < count; ++i) {
         if (processes[i] > 0) levels[i] = state_.machine->Wait(processes[i]);
+        ends[i] = processes[i] > 0 && started_.contains(processes[i])
+                      ? Ended(processes[i], levels[i])
+                      : ProgramEnd{{}, DisplayLine(TrimBlanks(pipeline.commands[i].text)), levels[i], {}};
     }
+    if (const auto blamed = BlamedCommand(ends)) NoteFailure(ends[*blamed]);
     state_.errorLevel = levels.back();
 }
 
@@ -323,8 +330,12 @@ Outcome Interpreter::RunExternal(std::string_view text, StdHandles io, bool call
     const std::optional<std::string> program = Locate(argv, io);
     if (!program) return {};
     if (!IsBatchFile(*program)) {
-        const pid_t pid = StartExternal(*program, argv, io);
-        if (pid > 0) state_.errorLevel = state_.machine->Wait(pid);
+        const pid_t pid = StartExternal(*program, argv, io, text);
+        if (pid > 0) {
+            state_.errorLevel = state_.machine->Wait(pid);
+            const ProgramEnd end = Ended(pid, state_.errorLevel);
+            if (end.Failed()) NoteFailure(end);
+        }
         return {};
     }
     const std::optional<std::string> content = ReadScriptFile(InFolder(state_.folder, *program));
@@ -429,10 +440,20 @@ std::vector<std::string> Interpreter::ProgramArguments(const std::string& progra
     return arguments;
 }
 
-pid_t Interpreter::StartExternal(const std::string& program, const std::vector<std::string>& argv, StdHandles io) {
+pid_t Interpreter::StartExternal(const std::string& program, const std::vector<std::string>& argv, StdHandles io,
+                                 std::string_view commandText) {
     const std::vector<std::string> arguments = ProgramArguments(program, argv);
     if (trace_) WriteText(io.err, TraceLine(arguments));
-    const pid_t pid = state_.machine->Start(program, arguments, state_.environment.PosixBlock(), io, state_.folder);
+    StdHandles programIo = io;
+    std::optional<ErrorTee> tee = keepErrorLines_ ? ErrorTee::Before(programIo) : std::nullopt;
+    const pid_t pid =
+        state_.machine->Start(program, arguments, state_.environment.PosixBlock(), programIo, state_.folder);
+    if (tee) tee->ProgramStarted();
+    if (pid > 0) {
+        const std::size_t slash = program.rfind('/');
+        started_[pid] = {slash == std::string::npos ? program : program.substr(slash + 1), std::string(commandText),
+                         std::move(tee)};
+    }
     if (pid < 0) {
         const int error = errno;
         const bool missing = error == ENOENT;
@@ -444,6 +465,20 @@ pid_t Interpreter::StartExternal(const std::string& program, const std::vector<s
         StartFailed(argv[0], why);
     }
     return pid;
+}
+
+ProgramEnd Interpreter::Ended(pid_t pid, int level) {
+    const auto found = started_.find(pid);
+    if (found == started_.end()) return {{}, {}, level, {}};
+    StartedProgram& started = found->second;
+    ProgramEnd end{started.program, DisplayCommand(started.commandText, started.program), level, {}};
+    if (started.tee) end.lastLine = started.tee->LastLine();
+    started_.erase(found);
+    return end;
+}
+
+void Interpreter::NoteFailure(const ProgramEnd& end) {
+    if (!lineFailure_) lineFailure_ = end;
 }
 
 void Interpreter::StartFailed(const std::string& name, const std::string& why) {

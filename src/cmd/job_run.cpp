@@ -21,9 +21,11 @@
 #include "cmd/interrupts.h"
 #include "journal/job_estimate.h"
 #include "cmd/job_guard.h"
+#include "cmd/program_failure.h"
 #include "cmd/status_area.h"
 #include "cmd/status_terminal.h"
 #include "jobscript/job_script_parts.h"
+#include "platform/display_path.h"
 #include "platform/posix/windows_paths.h"
 
 namespace cadenzor::cmd {
@@ -39,6 +41,7 @@ struct BlockResult {
     std::string startFailure;  // which program could not be started, and why
     std::string reason;      // why the job's rules failed the block, when they did
     std::string failedLine;  // the line to name when it failed
+    ProgramEnd culprit;      // the first program that failed on its own, when one did
 
     bool Failed() const { return level != 0 || startFailed || !reason.empty(); }
 };
@@ -51,15 +54,16 @@ std::string OneLine(std::string text) {
 }
 
 // A block's process tells how it ended through a pipe of its own: the
-// level, 0 or 1 for a failed start, what the failed start says, the reason
-// and the line, one a line.
+// level, 0 or 1 for a failed start, what the failed start says, the reason,
+// the program that failed and the line, one a line.
 std::string ReportText(const BlockResult& result) {
     return std::to_string(result.level) + "\n" + (result.startFailed ? "1" : "0") + "\n" +
-           OneLine(result.startFailure) + "\n" + OneLine(result.reason) + "\n" + result.failedLine;
+           OneLine(result.startFailure) + "\n" + OneLine(result.reason) + "\n" + ProgramEndText(result.culprit) +
+           "\n" + result.failedLine;
 }
 
 bool ReadReport(const std::string& text, BlockResult& result) {
-    std::size_t ends[4];
+    std::size_t ends[5];
     std::size_t from = 0;
     for (std::size_t& end : ends) {
         end = text.find('\n', from);
@@ -70,7 +74,8 @@ bool ReadReport(const std::string& text, BlockResult& result) {
     result.startFailed = text.substr(ends[0] + 1, ends[1] - ends[0] - 1) == "1";
     result.startFailure = text.substr(ends[1] + 1, ends[2] - ends[1] - 1);
     result.reason = text.substr(ends[2] + 1, ends[3] - ends[2] - 1);
-    result.failedLine = text.substr(ends[3] + 1);
+    result.culprit = ReadProgramEnd(std::string_view(text).substr(ends[3] + 1, ends[4] - ends[3] - 1));
+    result.failedLine = text.substr(ends[4] + 1);
     return true;
 }
 
@@ -89,7 +94,9 @@ int RunBlock(Interpreter& interpreter, std::vector<std::string> lines, std::vect
     }
     std::string startLine;
     std::string levelLine;
+    interpreter.KeepErrorLines(true);
     interpreter.WatchLines([&](const Interpreter::LineDone& done) {
+        if (done.failedProgram && !result.culprit.Failed()) result.culprit = *done.failedProgram;
         if (done.startFailed && !result.startFailed) {
             result.startFailed = true;
             result.startFailure = done.startFailure;
@@ -359,8 +366,15 @@ private:
             // The journal names the program that could not be started, so
             // that the window can tell why; the console has said so already.
             std::string reason = result.reason.empty() ? result.startFailure : result.reason;
-            guard_->Ended(running.block, failed, reason, result.failedLine);
-            if (!result.startFailed) result.reason = reason;
+            std::string line = DisplayLine(result.failedLine);
+            // The program that failed on its own explains the rest, the
+            // check of the outputs included.
+            if (!result.startFailed && result.culprit.Failed()) {
+                reason = ProgramFailureReason(result.culprit);
+                line = result.culprit.command;
+            }
+            guard_->Ended(running.block, failed, reason, line);
+            if (!result.startFailed && failed) result.reason = reason;
             if (failed && !result.Failed()) result.level = 1;
         }
         result.done = true;
@@ -391,7 +405,7 @@ private:
             result.done = true;
             if (guard_ != nullptr) guard_->Interrupted(running.block);
             notFinished += "Block " + std::to_string(running.block + 1) + " was not finished";
-            if (guard_ != nullptr) notFinished += ": " + guard_->Block(running.block).source;
+            if (guard_ != nullptr) notFinished += ": " + DisplayPath(guard_->Block(running.block).source);
             notFinished += "\n";
         }
         running_.clear();
@@ -427,9 +441,11 @@ private:
         }
     }
 
+    // Done counts the blocks that succeeded: with the failed ones and those
+    // not finished it makes the total.
     std::string Counts() const {
         std::string text = codec_.empty() ? std::string() : codec_ + ": ";
-        text += std::to_string(finished_) + " of " + std::to_string(results_.size()) + " done";
+        text += std::to_string(finished_ - failed_) + " of " + std::to_string(results_.size()) + " done";
         if (failed_ > 0) text += ", " + std::to_string(failed_) + " failed";
         return text;
     }
@@ -456,14 +472,16 @@ private:
         for (std::size_t block = 0; block < results_.size(); ++block) {
             std::string source;
             std::string posixPath;
+            std::string shown;  // its path below the folder it was dropped with, when the plan knows it
             if (guard_ != nullptr) {
                 source = guard_->Block(block).source;
+                shown = guard_->Block(block).shownName;
                 posixPath = posix::ToPosixPath(source).value_or(std::string());
             } else {
                 source = FirstQuoted(LinesBetween(lines_, parts_.BlockStart(block), parts_.blockEnds[block]));
                 if (!source.empty()) posixPath = PathForCommandIn(source, interpreter_.Folder());
             }
-            sources_[block].name = LastPathPart(source);
+            sources_[block].name = shown.empty() ? LastPathPart(source) : DisplayPath(shown);
             struct stat facts {};
             const bool sized = !posixPath.empty() && stat(posixPath.c_str(), &facts) == 0 && S_ISREG(facts.st_mode);
             sources_[block].weight = sized ? std::max(static_cast<double>(facts.st_size), 1.0) : 1;
@@ -478,7 +496,7 @@ private:
         JobStatus status;
         status.codec = codec_;
         status.total = results_.size();
-        status.finished = finished_;
+        status.done = finished_ - failed_;
         status.failed = failed_;
         status.elapsed = SecondsBetween(jobStart_, now);
         std::vector<BlockWork> work(results_.size());
@@ -524,16 +542,26 @@ private:
         return static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(due.count(), 0, kStatusEvery.count()));
     }
 
+    // Each failed block by the program that failed on its own, with what
+    // it said last; else by the reason or the line that failed it.
     void WriteSummary() const {
         std::string summary = Counts() + "\n";
         for (std::size_t i = 0; i < results_.size(); ++i) {
             const BlockResult& result = results_[i];
             if (!result.Failed()) continue;
             summary += "Block " + std::to_string(i + 1) + " failed";
+            const ProgramEnd& culprit = result.culprit;
+            if (!result.startFailed && culprit.Failed()) {
+                summary += " (errorlevel " + std::to_string(culprit.level) + "): " + culprit.command + "\n";
+                if (!culprit.lastLine.empty())
+                    summary += "  " + (culprit.program.empty() ? std::string() : culprit.program + ": ") +
+                               culprit.lastLine + "\n";
+                continue;
+            }
             summary += !result.reason.empty() ? " (" + result.reason + ")"
                        : result.startFailed   ? std::string(" (a program could not be started)")
                                               : " (errorlevel " + std::to_string(result.level) + ")";
-            summary += result.failedLine.empty() ? std::string() : ": " + result.failedLine;
+            summary += result.failedLine.empty() ? std::string() : ": " + DisplayLine(result.failedLine);
             summary += "\n";
         }
         WriteText(console_.out, summary);

@@ -121,7 +121,7 @@ TEST_F(JobRunTest, ErrorlevelGotoFolderAndEnvironmentStayInTheirBlock) {
         const Finished run = RunJob(script, n);
         EXPECT_EQ(run.output, "one 3 " + WindowsPath("sub") + "\n" + kRule + "\ntwo 0 " + WindowsFolder() +
                                   " []\n" + kRule + "\nThe system cannot find the batch label specified - error\n" +
-                                  "Test: 3 of 3 done, 2 failed\n" +
+                                  "Test: 1 of 3 done, 2 failed\n" +
                                   "Block 1 failed (errorlevel 3): sh -c \"exit 3\"\n"
                                   "Block 3 failed (errorlevel 1): goto error\n"
                                   "Press any key to continue . . . \n")
@@ -136,7 +136,7 @@ TEST_F(JobRunTest, AFailedStartIsNamedAndTheWindowStaysOpen) {
     const Finished run = RunJob(Script({{"nosuchprogram \"a b.wav\"", "sh -c \"exit 0\""}, {"echo fine"}}, {"cls"}), 2);
     EXPECT_EQ(run.output, "'nosuchprogram' is not recognized as an internal or external command,\n"
                           "operable program or batch file.\n" + kRule + "\nfine\n" + kRule +
-                              "\nTest: 2 of 2 done, 1 failed\n"
+                              "\nTest: 1 of 2 done, 1 failed\n"
                               "Block 1 failed (a program could not be started): nosuchprogram \"a b.wav\"\n"
                               "Press any key to continue . . . \n");
     EXPECT_EQ(run.status, 1);
@@ -190,7 +190,7 @@ TEST(JobRunTerminalTest, TheTitleCounts) {
     RunJob(interpreter, script, {"go.bat"}, 1);
     EXPECT_EQ(CloseAndReadShown(terminal), "\033]0;LAME\007\033]0;LAME: 0 of 2 done\007one\r\n" + kRule +
                          "\r\n\033]0;LAME: 1 of 2 done\007" + kRule +
-                         "\r\n\033]0;LAME: 2 of 2 done, 1 failed\007LAME: 2 of 2 done, 1 failed\r\n"
+                         "\r\n\033]0;LAME: 1 of 2 done, 1 failed\007LAME: 1 of 2 done, 1 failed\r\n"
                          "Block 2 failed (errorlevel 1): sh -c \"exit 1\"\r\n"
                          "Press any key to continue . . . \r\n");
 }

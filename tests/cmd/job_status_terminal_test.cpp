@@ -313,7 +313,7 @@ TEST_F(JobStatusTest, ALogGetsNoStatus) {
         const Finished run = Start(Arguments(n));
         EXPECT_EQ(run.output, "a.wav starts\na.wav ends\n" + kRule + "\nb.wav starts\nb.wav ends\n" + kRule +
                                   "\nc.wav starts\nc.wav ends\n" + kRule + "\n" + kRule +
-                                  "\nLAME: 4 of 4 done, 1 failed\n"
+                                  "\nLAME: 3 of 4 done, 1 failed\n"
                                   "Block 4 failed (errorlevel 2): sh -c \"exit 2\"\n"
                                   "Press any key to continue . . . \n")
             << "--jobs " << n;
