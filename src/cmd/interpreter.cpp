@@ -18,6 +18,7 @@
 #include "cmd/program_search.h"
 #include "cmd/redirection.h"
 #include "cmd/script_file.h"
+#include "platform/display_path.h"
 #include "platform/posix/decoder_stand_in.h"
 #include "platform/posix/windows_paths.h"
 
@@ -483,7 +484,11 @@ void Interpreter::NoteFailure(const ProgramEnd& end) {
 
 void Interpreter::StartFailed(const std::string& name, const std::string& why) {
     ++startFailures_;
-    lastStartFailure_ = name + " could not be started: " + why;
+    // As a person knows the program: by Debian's name, or by its path in
+    // the desktop's form.
+    const std::optional<std::string_view> debianName = posix::DebianNameFor(name);
+    lastStartFailure_ =
+        (debianName ? std::string(*debianName) : DisplayPath(name)) + " could not be started: " + why;
 }
 
 }  // namespace cadenzor::cmd

@@ -366,13 +366,10 @@ private:
             // The journal names the program that could not be started, so
             // that the window can tell why; the console has said so already.
             std::string reason = result.reason.empty() ? result.startFailure : result.reason;
-            std::string line = DisplayLine(result.failedLine);
-            // The program that failed on its own explains the rest, the
-            // check of the outputs included.
-            if (!result.startFailed && result.culprit.Failed()) {
-                reason = ProgramFailureReason(result.culprit);
-                line = result.culprit.command;
-            }
+            // A program that failed on its own explains the rest, the outputs' check included.
+            const bool culprit = !result.startFailed && result.culprit.Failed();
+            if (culprit) reason = ProgramFailureReason(result.culprit);
+            const std::string line = culprit ? result.culprit.command : DisplayLine(result.failedLine);
             guard_->Ended(running.block, failed, reason, line);
             if (!result.startFailed && failed) result.reason = reason;
             if (failed && !result.Failed()) result.level = 1;
@@ -441,8 +438,7 @@ private:
         }
     }
 
-    // Done counts the blocks that succeeded: with the failed ones and those
-    // not finished it makes the total.
+    // Done counts the blocks that succeeded; with the failed and the unfinished, the total.
     std::string Counts() const {
         std::string text = codec_.empty() ? std::string() : codec_ + ": ";
         text += std::to_string(finished_ - failed_) + " of " + std::to_string(results_.size()) + " done";
@@ -542,27 +538,16 @@ private:
         return static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(due.count(), 0, kStatusEvery.count()));
     }
 
-    // Each failed block by the program that failed on its own, with what
-    // it said last; else by the reason or the line that failed it.
     void WriteSummary() const {
         std::string summary = Counts() + "\n";
         for (std::size_t i = 0; i < results_.size(); ++i) {
             const BlockResult& result = results_[i];
             if (!result.Failed()) continue;
-            summary += "Block " + std::to_string(i + 1) + " failed";
-            const ProgramEnd& culprit = result.culprit;
-            if (!result.startFailed && culprit.Failed()) {
-                summary += " (errorlevel " + std::to_string(culprit.level) + "): " + culprit.command + "\n";
-                if (!culprit.lastLine.empty())
-                    summary += "  " + (culprit.program.empty() ? std::string() : culprit.program + ": ") +
-                               culprit.lastLine + "\n";
-                continue;
-            }
-            summary += !result.reason.empty() ? " (" + result.reason + ")"
-                       : result.startFailed   ? std::string(" (a program could not be started)")
-                                              : " (errorlevel " + std::to_string(result.level) + ")";
-            summary += result.failedLine.empty() ? std::string() : ": " + DisplayLine(result.failedLine);
-            summary += "\n";
+            const std::string why = !result.reason.empty() ? result.reason
+                                    : result.startFailed   ? std::string("a program could not be started")
+                                                           : "errorlevel " + std::to_string(result.level);
+            summary += FailedBlockSummary(i + 1, result.startFailed ? ProgramEnd() : result.culprit, why,
+                                          result.failedLine);
         }
         WriteText(console_.out, summary);
     }

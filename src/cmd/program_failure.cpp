@@ -79,6 +79,17 @@ std::string ProgramFailureReason(const ProgramEnd& end) {
     return end.lastLine.empty() ? reason : reason + ": " + end.lastLine;
 }
 
+std::string FailedBlockSummary(std::size_t number, const ProgramEnd& culprit, const std::string& why,
+                               const std::string& failedLine) {
+    const std::string block = "Block " + std::to_string(number) + " failed";
+    if (!culprit.Failed()) {
+        return block + " (" + why + ")" + (failedLine.empty() ? std::string() : ": " + DisplayLine(failedLine)) + "\n";
+    }
+    std::string text = block + " (errorlevel " + std::to_string(culprit.level) + "): " + culprit.command + "\n";
+    if (culprit.lastLine.empty()) return text;
+    return text + "  " + (culprit.program.empty() ? std::string() : culprit.program + ": ") + culprit.lastLine + "\n";
+}
+
 std::string ProgramEndText(const ProgramEnd& end) {
     return std::to_string(end.level) + "\t" + Flat(end.program) + "\t" + Flat(end.command) + "\t" +
            Flat(end.lastLine);

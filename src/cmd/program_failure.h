@@ -42,6 +42,13 @@ std::string DisplayCommand(std::string_view commandText, std::string_view progra
 // (errorlevel 1): <its last line>") and the command.
 std::string ProgramFailureReason(const ProgramEnd& end);
 
+// What the console's summary says of a failed block: the program that
+// failed on its own (culprit, when it failed) with what it said last; else
+// why it failed (a reason, a failed start, its errorlevel) and its failing
+// script line.
+std::string FailedBlockSummary(std::size_t number, const ProgramEnd& culprit, const std::string& why,
+                               const std::string& failedLine);
+
 // A program end as one line of text, and back; for the pipe by which a
 // block's process tells how it ended.
 std::string ProgramEndText(const ProgramEnd& end);
