@@ -55,20 +55,20 @@ void CloseAllBut(std::array<int, 3> keep) {
 
 [[noreturn]] void Relay(int from, int to, int result) {
     CloseAllBut({from, to, result});
-    // A reader that went away must not end the relay: the program's writes
-    // are still taken, so that it ends as it would have.
+    // A reader that went away ends the relay, whose own end then breaks for
+    // the program as the reader's would have; the last line is still told.
     signal(SIGPIPE, SIG_IGN);
     LastLine last;
     char buffer[16384];
-    bool passing = true;
     while (true) {
         const ssize_t got = read(from, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) continue;
         // The end; a terminal says EIO once its last writer is gone.
         if (got <= 0) break;
-        if (passing) passing = WriteAll(to, buffer, static_cast<std::size_t>(got));
         last.Take(std::string_view(buffer, static_cast<std::size_t>(got)));
+        if (!WriteAll(to, buffer, static_cast<std::size_t>(got))) break;
     }
+    close(from);
     const std::string line = last.Line();
     WriteAll(result, line.data(), line.size());
     _exit(0);

@@ -157,6 +157,18 @@ TEST_F(JobRunTest, OneAtATimePrintsAsAPlainRun) {
     }
 }
 
+// A block's programs write their error output through a relay that keeps
+// its last line; a reader that quits still breaks the pipe for the writer,
+// which ends by SIGPIPE as without the relay rather than write for ever.
+TEST_F(JobRunTest, AReaderThatQuitsStillBreaksTheWritersPipe) {
+    const std::string block = "timeout 30 sh -c \"yes >&2; echo $? > yes.status\" 2>&1 | sh -c \"exit 0\"";
+    for (int n : {1, 2}) {
+        const Finished run = RunJob(Script({{block}}), n);
+        EXPECT_EQ(run.output, "Test: 1 of 1 done\n") << "--jobs " << n;
+        EXPECT_EQ(Read("yes.status"), "141\n") << "--jobs " << n;
+    }
+}
+
 // Scripts of another shape run as they would without --jobs.
 TEST_F(JobRunTest, AScriptOfAnotherShapeRunsPlainly) {
     for (const std::string& script :
