@@ -19,6 +19,7 @@
 #include "cmd/program_search.h"
 #include "cmd/redirection.h"
 #include "cmd/script_file.h"
+#include "platform/display_path.h"
 #include "platform/posix/decoder_stand_in.h"
 #include "platform/posix/windows_paths.h"
 
@@ -123,6 +124,7 @@ Flow Interpreter::RunLines() {
         const int levelBefore = state_.errorLevel;
         const int failuresBefore = startFailures_;
         const int lineFailuresBefore = lineFailures_;
+        lineFailure_.reset();
         const Outcome outcome = RunLine((*lines)[current]);
         Flow flow = outcome.flow;
         if (flow == Flow::Jump) {
@@ -138,7 +140,8 @@ Flow Interpreter::RunLines() {
             const bool lineFailed = lineFailures_ != lineFailuresBefore;
             watch_({(*lines)[current], levelBefore, state_.errorLevel, startFailed,
                     startFailed ? std::string_view(lastStartFailure_) : std::string_view(),
-                    lineFailed ? std::string_view(lastLineFailure_) : std::string_view()});
+                    lineFailed ? std::string_view(lastLineFailure_) : std::string_view(),
+                    lineFailure_ ? &*lineFailure_ : nullptr});
         }
         if (flow == Flow::End || flow == Flow::Quit) return flow;
     }
@@ -254,7 +257,7 @@ void Interpreter::RunJoined(const Pipeline& pipeline) {
             levels[i] = 1;
         } else if (const auto program = argv.empty() ? std::nullopt : Locate(argv, io);
                    program && !IsBatchFile(*program)) {
-            processes[i] = StartExternal(*program, argv, io);
+            processes[i] = StartExternal(*program, argv, io, text);
             if (processes[i] < 0) levels[i] = state_.errorLevel;
         } else if (!argv.empty() && !program) {
             levels[i] = state_.errorLevel;
@@ -270,9 +273,14 @@ void Interpreter::RunJoined(const Pipeline& pipeline) {
         opened.resize(openedBefore);
     }
     CloseAll(pipeEnds);
+    std::vector<ProgramEnd> ends(count);
     for (std::size_t i = 0; i < count; ++i) {
         if (processes[i] > 0) levels[i] = state_.machine->Wait(processes[i]);
+        ends[i] = processes[i] > 0 && started_.contains(processes[i])
+                      ? Ended(processes[i], levels[i])
+                      : ProgramEnd{{}, DisplayLine(TrimBlanks(pipeline.commands[i].text)), levels[i], {}};
     }
+    if (const auto blamed = BlamedCommand(ends)) NoteFailure(ends[*blamed]);
     state_.errorLevel = levels.back();
 }
 
@@ -329,11 +337,14 @@ Outcome Interpreter::RunExternal(std::string_view text, StdHandles io, bool call
     if (!IsBatchFile(*program)) {
         const posix::DebianProgram* row = BridgeRow(*program);
         if (row != nullptr && row->edits == posix::FileEdits::InPlace) {
-            RunEditingInPlace(*program, argv, io);
+            RunEditingInPlace(*program, argv, io, text);
             return {};
         }
-        const pid_t pid = StartExternal(*program, argv, io);
-        if (pid > 0) state_.errorLevel = state_.machine->Wait(pid);
+        const pid_t pid = StartExternal(*program, argv, io, text);
+        if (pid > 0) {
+            state_.errorLevel = state_.machine->Wait(pid);
+            NoteEnd(pid);
+        }
         return {};
     }
     const std::optional<std::string> content = ReadScriptFile(InFolder(state_.folder, *program));
@@ -443,12 +454,13 @@ const posix::DebianProgram* Interpreter::BridgeRow(const std::string& program) {
     return row->second;
 }
 
-pid_t Interpreter::StartExternal(const std::string& program, const std::vector<std::string>& argv, StdHandles io) {
-    return Launch(program, ProgramArguments(program, argv), argv[0], io);
+pid_t Interpreter::StartExternal(const std::string& program, const std::vector<std::string>& argv, StdHandles io,
+                                 std::string_view commandText) {
+    return Launch(program, ProgramArguments(program, argv), argv[0], io, commandText);
 }
 
 void Interpreter::RunEditingInPlace(const std::string& program, const std::vector<std::string>& argv,
-                                    StdHandles io) {
+                                    StdHandles io, std::string_view commandText) {
     const std::vector<std::string> arguments = ProgramArguments(program, argv);
     const std::string name = program.substr(program.rfind('/') + 1);
     // An interrupt while the originals are kept waits until they are put
@@ -464,12 +476,13 @@ void Interpreter::RunEditingInPlace(const std::string& program, const std::vecto
         state_.errorLevel = 1;
         return;
     }
-    const pid_t pid = Launch(program, arguments, argv[0], io);
+    const pid_t pid = Launch(program, arguments, argv[0], io, commandText);
     if (pid < 0) {
         kept.Drop();
         return;
     }
     state_.errorLevel = state_.machine->Wait(pid);
+    NoteEnd(pid);
     if (held.Came()) {
         kept.PutBack();
         return;
@@ -486,9 +499,18 @@ void Interpreter::LineFailed(const std::string& why, int level, StdHandles io) {
 }
 
 pid_t Interpreter::Launch(const std::string& program, const std::vector<std::string>& arguments,
-                          const std::string& name, StdHandles io) {
+                          const std::string& name, StdHandles io, std::string_view commandText) {
     if (trace_) WriteText(io.err, TraceLine(arguments));
-    const pid_t pid = state_.machine->Start(program, arguments, state_.environment.PosixBlock(), io, state_.folder);
+    StdHandles programIo = io;
+    std::optional<ErrorTee> tee = keepErrorLines_ ? ErrorTee::Before(programIo) : std::nullopt;
+    const pid_t pid =
+        state_.machine->Start(program, arguments, state_.environment.PosixBlock(), programIo, state_.folder);
+    if (tee) tee->ProgramStarted();
+    if (pid > 0) {
+        const std::size_t slash = program.rfind('/');
+        started_[pid] = {slash == std::string::npos ? program : program.substr(slash + 1), std::string(commandText),
+                         std::move(tee)};
+    }
     if (pid < 0) {
         const int error = errno;
         const bool missing = error == ENOENT;
@@ -502,9 +524,32 @@ pid_t Interpreter::Launch(const std::string& program, const std::vector<std::str
     return pid;
 }
 
+ProgramEnd Interpreter::Ended(pid_t pid, int level) {
+    const auto found = started_.find(pid);
+    if (found == started_.end()) return {{}, {}, level, {}};
+    StartedProgram& started = found->second;
+    ProgramEnd end{started.program, DisplayCommand(started.commandText, started.program), level, {}};
+    if (started.tee) end.lastLine = started.tee->LastLine();
+    started_.erase(found);
+    return end;
+}
+
+void Interpreter::NoteFailure(const ProgramEnd& end) {
+    if (!lineFailure_) lineFailure_ = end;
+}
+
+void Interpreter::NoteEnd(pid_t pid) {
+    const ProgramEnd end = Ended(pid, state_.errorLevel);
+    if (end.Failed()) NoteFailure(end);
+}
+
 void Interpreter::StartFailed(const std::string& name, const std::string& why) {
     ++startFailures_;
-    lastStartFailure_ = name + " could not be started: " + why;
+    // As a person knows the program: by Debian's name, or by its path in
+    // the desktop's form.
+    const std::optional<std::string_view> debianName = posix::DebianNameFor(name);
+    lastStartFailure_ =
+        (debianName ? std::string(*debianName) : DisplayPath(name)) + " could not be started: " + why;
 }
 
 }  // namespace cadenzor::cmd

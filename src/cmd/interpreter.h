@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "cmd/builtins.h"
+#include "cmd/error_tee.h"
 #include "cmd/line_parser.h"
 #include "cmd/machine.h"
 #include "cmd/process_launch.h"
+#include "cmd/program_failure.h"
 #include "cmd/program_search.h"
 #include "platform/posix/debian_programs.h"
 
@@ -39,6 +41,11 @@ public:
     // the program starts.
     void TraceProgramStarts(bool trace) { trace_ = trace; }
 
+    // Keeps the last line each program writes to its standard error (it
+    // still reaches the console unchanged; cmd/error_tee.h), so that a
+    // line's failed program can say what it said.
+    void KeepErrorLines(bool keep) { keepErrorLines_ = keep; }
+
     // Runs a script (CR LF or LF line ends); returns the errorlevel it ends
     // with. batchArguments[0] is the script's own name (%0).
     int RunScript(std::string_view text, std::vector<std::string> batchArguments = {});
@@ -59,6 +66,9 @@ public:
         // Why the line failed though its program ran, or did not run: a file
         // it edits in place was cut, or could not be kept to be put back.
         std::string_view failure;
+        // The program of the line that failed on its own (cmd/program_failure.h),
+        // when one did.
+        const ProgramEnd* failedProgram = nullptr;
     };
     void WatchLines(std::function<void(const LineDone&)> watch) { watch_ = std::move(watch); }
 
@@ -99,18 +109,26 @@ private:
     // Starts a program (not a batch file) with the arguments of a command
     // line; -1 when it could not be started (the message is written and the
     // errorlevel is set).
-    pid_t StartExternal(const std::string& program, const std::vector<std::string>& argv, StdHandles io);
+    pid_t StartExternal(const std::string& program, const std::vector<std::string>& argv, StdHandles io,
+                        std::string_view commandText);
     // The same with the arguments the program gets already made.
     pid_t Launch(const std::string& program, const std::vector<std::string>& arguments,
-                 const std::string& name, StdHandles io);
+                 const std::string& name, StdHandles io, std::string_view commandText);
     // Runs a program that edits the files it names in place, each file's
     // original kept until the program has ended and left it whole
     // (cmd/kept_originals.h).
-    void RunEditingInPlace(const std::string& program, const std::vector<std::string>& argv, StdHandles io);
+    void RunEditingInPlace(const std::string& program, const std::vector<std::string>& argv, StdHandles io,
+                           std::string_view commandText);
     // Fails the line for a reason of the interpreter's own, and says why.
     void LineFailed(const std::string& why, int level, StdHandles io);
     // The bridge row of a program found, if it has one.
     const posix::DebianProgram* BridgeRow(const std::string& program);
+    // A started program's end, once it was waited for.
+    ProgramEnd Ended(pid_t pid, int level);
+    // The line's failed program is the first one named.
+    void NoteFailure(const ProgramEnd& end);
+    // Ended, then NoteFailure when it failed, for a program waited for alone.
+    void NoteEnd(pid_t pid);
     // Counts a program that could not be started, and says why.
     void StartFailed(const std::string& name, const std::string& why);
     // The arguments a program gets: the command line's, with Windows paths
@@ -131,6 +149,16 @@ private:
     int lineFailures_ = 0;
     std::string lastLineFailure_;  // what the latest line failure says
     std::function<void(const LineDone&)> watch_;
+    bool keepErrorLines_ = false;
+    // The programs started and not yet waited for: what names them, and the
+    // relay of their error output.
+    struct StartedProgram {
+        std::string program;
+        std::string commandText;
+        std::optional<ErrorTee> tee;
+    };
+    std::map<pid_t, StartedProgram> started_;
+    std::optional<ProgramEnd> lineFailure_;
     // Which bridge row a program path has, found once per run.
     std::map<std::string, const posix::DebianProgram*, std::less<>> bridgeRows_;
     ProgramLookups lookups_;

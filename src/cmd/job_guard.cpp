@@ -12,6 +12,7 @@
 #include "base/text_helpers.h"
 #include "cmd/process_launch.h"
 #include "cmd/source_checksums.h"
+#include "platform/display_path.h"
 #include "platform/posix/debian_programs.h"
 #include "platform/posix/windows_paths.h"
 
@@ -125,7 +126,7 @@ std::optional<std::string> JobGuard::Starting(std::size_t block) {
             // The block has not run: only what was set aside goes back.
             for (const auto& [original, setAside] : progress.asides) std::rename(setAside.c_str(), original.c_str());
             progress = {};
-            return "the existing output " + output + " could not be set aside";
+            return "the existing output " + DisplayPath(output) + " could not be set aside";
         }
         progress.asides.emplace_back(path, aside);
     }
@@ -143,7 +144,7 @@ std::optional<std::string> JobGuard::RefuseDelete(std::size_t block, const std::
     if (plan.outputs.empty()) return "the block names no output to check";
     for (const std::string& output : plan.outputs) {
         std::string why;
-        if (!audiolength::OutputComplete(source, Posix(output), why)) return output + ": " + why;
+        if (!audiolength::OutputComplete(source, Posix(output), why)) return DisplayPath(output) + ": " + why;
     }
     return ChecksumRefusal(source);
 }
@@ -180,7 +181,8 @@ void JobGuard::Ended(std::size_t block, bool& failed, std::string& reason, const
                 continue;
             }
             failed = true;
-            reason = output + ": " + why;
+            // A program that failed on its own has given the reason already.
+            if (reason.empty()) reason = DisplayPath(output) + ": " + why;
             break;
         }
     }

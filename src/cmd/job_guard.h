@@ -51,7 +51,8 @@ public:
     // Nothing when the deletion may go on, else why not.
     std::optional<std::string> Deleting(std::size_t block, const std::string& posixPath) const;
     // After a block ended. A block that succeeded is checked once more: an
-    // output shorter than its source fails it (reason set). A failed block's
+    // output shorter than its source fails it (reason set, unless the caller
+    // gave one: a program of the block that failed). A failed block's
     // outputs and temporaries are removed and the set-aside files restored.
     void Ended(std::size_t block, bool& failed, std::string& reason, const std::string& failingLine);
     // A block refused before it ran (its outputs could not be set aside).

@@ -16,98 +16,22 @@
 #include <optional>
 
 #include "cmd/argument_paths.h"
+#include "cmd/block_run.h"
 #include "cmd/builtins.h"
 #include "cmd/cmd_text.h"
 #include "cmd/interrupts.h"
 #include "journal/job_estimate.h"
 #include "cmd/job_guard.h"
+#include "cmd/program_failure.h"
 #include "cmd/status_area.h"
 #include "cmd/status_terminal.h"
 #include "jobscript/job_script_parts.h"
+#include "platform/display_path.h"
 #include "platform/posix/windows_paths.h"
 
 namespace cadenzor::cmd {
 
 namespace {
-
-struct BlockResult {
-    bool done = false;
-    bool interrupted = false;
-    std::string output;  // what it wrote, when it did not write to the console
-    int level = 0;
-    bool startFailed = false;
-    std::string startFailure;  // which program could not be started, and why
-    std::string reason;      // why the job's rules failed the block, when they did
-    std::string failedLine;  // the line to name when it failed
-
-    bool Failed() const { return level != 0 || startFailed || !reason.empty(); }
-};
-
-std::string OneLine(std::string text) {
-    for (char& c : text) {
-        if (c == '\n' || c == '\r') c = ' ';
-    }
-    return text;
-}
-
-// A block's process tells how it ended through a pipe of its own: the
-// level, 0 or 1 for a failed start, what the failed start says, the reason
-// and the line, one a line.
-std::string ReportText(const BlockResult& result) {
-    return std::to_string(result.level) + "\n" + (result.startFailed ? "1" : "0") + "\n" +
-           OneLine(result.startFailure) + "\n" + OneLine(result.reason) + "\n" + result.failedLine;
-}
-
-bool ReadReport(const std::string& text, BlockResult& result) {
-    std::size_t ends[4];
-    std::size_t from = 0;
-    for (std::size_t& end : ends) {
-        end = text.find('\n', from);
-        if (end == std::string::npos) return false;
-        from = end + 1;
-    }
-    result.level = std::atoi(text.substr(0, ends[0]).c_str());
-    result.startFailed = text.substr(ends[0] + 1, ends[1] - ends[0] - 1) == "1";
-    result.startFailure = text.substr(ends[1] + 1, ends[2] - ends[1] - 1);
-    result.reason = text.substr(ends[2] + 1, ends[3] - ends[2] - 1);
-    result.failedLine = text.substr(ends[3] + 1);
-    return true;
-}
-
-// Runs in the block's own process. The line named is the first whose
-// program could not be started, else the one that set the errorlevel the
-// block ends with.
-int RunBlock(Interpreter& interpreter, std::vector<std::string> lines, std::vector<std::string> arguments,
-             StdHandles io, int reportFd, JobGuard* guard, std::size_t block) {
-    BlockResult result;
-    if (guard != nullptr) {
-        interpreter.GuardDeletes([&result, guard, block](const std::string& path) {
-            std::optional<std::string> refusal = guard->Deleting(block, path);
-            if (refusal && result.reason.empty()) result.reason = "the source was not deleted: " + *refusal;
-            return refusal;
-        });
-    }
-    std::string startLine;
-    std::string levelLine;
-    interpreter.WatchLines([&](const Interpreter::LineDone& done) {
-        if (done.startFailed && !result.startFailed) {
-            result.startFailed = true;
-            result.startFailure = done.startFailure;
-            startLine = done.line;
-        }
-        if (!done.failure.empty() && result.reason.empty()) result.reason = done.failure;
-        if (done.levelAfter == 0) {
-            levelLine.clear();
-        } else if (done.levelAfter != done.levelBefore || levelLine.empty()) {
-            levelLine = done.line;
-        }
-    });
-    result.level = interpreter.RunPart(std::move(lines), std::move(arguments), io);
-    result.failedLine = result.startFailed ? startLine : levelLine;
-    if (!result.reason.empty() && result.level == 0) result.level = 1;
-    WriteText(reportFd, ReportText(result));
-    return result.level;
-}
 
 std::string TitleLineText(const std::vector<std::string>& header) {
     for (const std::string& line : header) {
@@ -365,8 +289,12 @@ private:
             // The journal names the program that could not be started, so
             // that the window can tell why; the console has said so already.
             std::string reason = result.reason.empty() ? result.startFailure : result.reason;
-            guard_->Ended(running.block, failed, reason, result.failedLine);
-            if (!result.startFailed) result.reason = reason;
+            // A program that failed on its own explains the rest, the outputs' check included.
+            const bool culprit = !result.startFailed && result.culprit.Failed();
+            if (culprit) reason = ProgramFailureReason(result.culprit);
+            const std::string line = culprit ? result.culprit.command : DisplayLine(result.failedLine);
+            guard_->Ended(running.block, failed, reason, line);
+            if (!result.startFailed && failed) result.reason = reason;
             if (failed && !result.Failed()) result.level = 1;
         }
         result.done = true;
@@ -401,7 +329,7 @@ private:
                     (result.interrupted                ? " was not finished"
                      : guard_->SourceGone(running.block) ? " was finished; its output is kept, its source deleted"
                                                          : " was finished; its output is kept");
-            if (guard_ != nullptr) told += ": " + guard_->Block(running.block).source;
+            if (guard_ != nullptr) told += ": " + DisplayPath(guard_->Block(running.block).source);
             told += "\n";
         }
         running_.clear();
@@ -437,9 +365,10 @@ private:
         }
     }
 
+    // Done counts the blocks that succeeded; with the failed and the unfinished, the total.
     std::string Counts() const {
         std::string text = codec_.empty() ? std::string() : codec_ + ": ";
-        text += std::to_string(finished_) + " of " + std::to_string(results_.size()) + " done";
+        text += std::to_string(finished_ - failed_) + " of " + std::to_string(results_.size()) + " done";
         if (failed_ > 0) text += ", " + std::to_string(failed_) + " failed";
         return text;
     }
@@ -466,14 +395,16 @@ private:
         for (std::size_t block = 0; block < results_.size(); ++block) {
             std::string source;
             std::string posixPath;
+            std::string shown;  // its path below the folder it was dropped with, when the plan knows it
             if (guard_ != nullptr) {
                 source = guard_->Block(block).source;
+                shown = guard_->Block(block).shownName;
                 posixPath = posix::ToPosixPath(source).value_or(std::string());
             } else {
                 source = FirstQuoted(LinesBetween(lines_, parts_.BlockStart(block), parts_.blockEnds[block]));
                 if (!source.empty()) posixPath = PathForCommandIn(source, interpreter_.Folder());
             }
-            sources_[block].name = LastPathPart(source);
+            sources_[block].name = shown.empty() ? LastPathPart(source) : DisplayPath(shown);
             struct stat facts {};
             const bool sized = !posixPath.empty() && stat(posixPath.c_str(), &facts) == 0 && S_ISREG(facts.st_mode);
             sources_[block].weight = sized ? std::max(static_cast<double>(facts.st_size), 1.0) : 1;
@@ -488,7 +419,7 @@ private:
         JobStatus status;
         status.codec = codec_;
         status.total = results_.size();
-        status.finished = finished_;
+        status.done = finished_ - failed_;
         status.failed = failed_;
         status.elapsed = SecondsBetween(jobStart_, now);
         std::vector<BlockWork> work(results_.size());
@@ -539,12 +470,11 @@ private:
         for (std::size_t i = 0; i < results_.size(); ++i) {
             const BlockResult& result = results_[i];
             if (!result.Failed()) continue;
-            summary += "Block " + std::to_string(i + 1) + " failed";
-            summary += !result.reason.empty() ? " (" + result.reason + ")"
-                       : result.startFailed   ? std::string(" (a program could not be started)")
-                                              : " (errorlevel " + std::to_string(result.level) + ")";
-            summary += result.failedLine.empty() ? std::string() : ": " + result.failedLine;
-            summary += "\n";
+            const std::string why = !result.reason.empty() ? result.reason
+                                    : result.startFailed   ? std::string("a program could not be started")
+                                                           : "errorlevel " + std::to_string(result.level);
+            summary += FailedBlockSummary(i + 1, result.startFailed ? ProgramEnd() : result.culprit, why,
+                                          result.failedLine);
         }
         WriteText(console_.out, summary);
     }

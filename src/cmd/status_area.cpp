@@ -39,7 +39,7 @@ std::string BlockLine(const RunningBlock& block, std::size_t width) {
 }
 
 std::string Counts(const JobStatus& status) {
-    return std::to_string(status.finished) + " of " + std::to_string(status.total) + " done";
+    return std::to_string(status.done) + " of " + std::to_string(status.total) + " done";
 }
 
 std::string TimeLeft(const JobStatus& status) { return "about " + Clock(*status.secondsLeft) + " left"; }

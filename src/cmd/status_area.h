@@ -22,7 +22,7 @@ struct RunningBlock {
 struct JobStatus {
     std::string codec;  // the script's title, or empty
     std::size_t total = 0;
-    std::size_t finished = 0;  // failed ones included
+    std::size_t done = 0;  // the blocks that succeeded
     std::size_t failed = 0;
     std::vector<RunningBlock> running;  // in list order
     double elapsed = 0;

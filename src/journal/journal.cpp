@@ -185,6 +185,10 @@ bool TakeFields(Journal& journal, const LineFields& fields) {
             if (!block || *block >= plan.blocks.size()) return false;
             auto& list = word == "output" ? plan.blocks[*block].outputs : plan.blocks[*block].temporaries;
             list.emplace_back(fields[2]);
+        } else if (word == "shown" && fields.size() == 3) {
+            const auto block = Number(fields[1]);
+            if (!block || *block >= plan.blocks.size()) return false;
+            plan.blocks[*block].shownName = fields[2];
         } else if (word == "skipped" && fields.size() == 3) {
             plan.skipped = Number(fields[1]).value_or(0);
             plan.listed = Number(fields[2]).value_or(0);
@@ -275,7 +279,7 @@ std::size_t PlanTextRoom(const JobPlan& plan) {
     std::size_t total = 4 * kLineRoom + plan.id.size() + plan.scriptDigest.size();
     for (const KnownOutput& output : plan.known) total += room(output.path);
     for (const BlockPlan& block : plan.blocks) {
-        total += room(block.source);
+        total += room(block.source) + room(block.shownName);
         for (const std::string& path : block.outputs) total += room(path);
         for (const std::string& path : block.temporaries) total += room(path);
     }
@@ -298,6 +302,7 @@ std::string PlanText(const JobPlan& plan) {
         AppendLine(text, {"block", index, Decimal(block.listIndex), block.deletesSource ? "1" : "0", block.source});
         for (const std::string& path : block.outputs) AppendLine(text, {"output", index, path});
         for (const std::string& path : block.temporaries) AppendLine(text, {"temporary", index, path});
+        if (!block.shownName.empty()) AppendLine(text, {"shown", index, block.shownName});
     }
     text.append("planned\n");
     return text;

@@ -17,6 +17,9 @@
 //   block <block> <list index> <deletes source: 0|1> <source>
 //   output <block> <path>          a file the block keeps
 //   temporary <block> <path>       a file the block writes, then moves or deletes
+//   shown <block> <name>           how the console names the block's source: its
+//                                  path below the folder it was dropped with
+//                                  (optional; without it, the source's file name)
 //   skipped <count> <listed>       items Go left out, their outputs up to date
 //   known <size> <mtime ns> <path> an output finished by an earlier job, as it was then
 //   planned                        the end of Go's part
@@ -46,6 +49,9 @@ struct BlockPlan {
     std::vector<std::string> outputs;
     std::vector<std::string> temporaries;
     bool deletesSource = false;
+    // The source as the console names it ("Artist\\Album\\01.flac", below the
+    // dropped folder); empty for the source's file name.
+    std::string shownName{};
     bool operator==(const BlockPlan&) const = default;
 };
 

@@ -186,7 +186,7 @@ void frmMain::Go() {
         }
 #ifndef _WIN32
         writing = journal::JournalPathFor(scriptPath);
-        written = WriteJobJournal(platform, scriptPath, jobId, files, outcome.scriptText, skips);
+        written = WriteJobJournal(platform, scriptPath, jobId, files, outcome.scriptText, skips, record.items);
         if (!written) throw WriteError(writing);
 #endif
         writing = scriptPath;

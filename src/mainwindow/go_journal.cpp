@@ -44,17 +44,28 @@ SkipDecision DecideSkips(FileFactsCache& facts, const std::string& scriptPath, c
 
 std::optional<WrittenJournal> WriteJobJournal(Platform& platform, const std::string& scriptPath,
                                               const std::string& jobId, const std::vector<ItemFiles>& items,
-                                              const std::string& scriptText, const SkipDecision& skips) {
+                                              const std::string& scriptText, const SkipDecision& skips,
+                                              const std::vector<JobItem>& listed) {
     WrittenJournal written{journal::PlanFor(items, scriptText, skips.kept), 0};
     journal::JobPlan& plan = written.plan;
     plan.id = jobId;
     plan.skipped = skips.listed - skips.kept.size();
     plan.listed = skips.listed;
     plan.known = skips.known;
+    if (listed.size() == plan.blocks.size()) {
+        for (std::size_t i = 0; i < listed.size(); ++i) plan.blocks[i].shownName = PathBelowDroppedFolder(listed[i]);
+    }
     const std::string text = journal::PlanText(plan);
     if (!platform.WriteFile(journal::JournalPathFor(scriptPath), text, false)) return std::nullopt;
     written.bytes = text.size();
     return written;
+}
+
+std::string PathBelowDroppedFolder(const JobItem& item) {
+    // The relative folder starts with the dropped folder's own name.
+    const std::size_t below = item.relativeFolder.find('\\');
+    if (below == std::string::npos || below + 1 == item.relativeFolder.size()) return {};
+    return item.relativeFolder.substr(below + 1) + item.name;
 }
 
 }  // namespace cadenzor

@@ -42,10 +42,18 @@ struct WrittenJournal {
 };
 
 // Writes the journal of the script (its text as the builder gave it) with
-// the given job id, for the items the decision kept; nothing when it could
-// not be written.
+// the given job id, for the items the decision kept (listed: their rows,
+// one for each of items, which name each block's source in the console by
+// its path below the folder it was dropped with); nothing when it could not
+// be written.
 std::optional<WrittenJournal> WriteJobJournal(Platform& platform, const std::string& scriptPath,
                                               const std::string& jobId, const std::vector<ItemFiles>& items,
-                                              const std::string& scriptText, const SkipDecision& skips);
+                                              const std::string& scriptText, const SkipDecision& skips,
+                                              const std::vector<JobItem>& listed = {});
+
+// An item's path below the folder it was dropped with ("Artist\Album\01.flac"),
+// in Windows form; empty for an item that came in alone or from a folder
+// without subfolders, which its file name names well enough.
+std::string PathBelowDroppedFolder(const JobItem& item);
 
 }  // namespace cadenzor

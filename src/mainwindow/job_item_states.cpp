@@ -84,7 +84,7 @@ JobProgress ProgressOf(const journal::Journal& journal, std::size_t rowCount, bo
 }
 
 std::string ProgressTitle(const std::string& caption, const JobProgress& progress) {
-    std::string title = caption + " \u2014 " + std::to_string(progress.done + progress.failed) + " of " +
+    std::string title = caption + " \u2014 " + std::to_string(progress.done) + " of " +
                         std::to_string(progress.total) + " done";
     if (progress.failed > 0) title += ", " + std::to_string(progress.failed) + " failed";
     if (progress.leftMs) title += ", about " + journal::Clock(double(*progress.leftMs) / 1000) + " left";

@@ -48,8 +48,8 @@ struct JobShape {
 JobProgress ProgressOf(const journal::Journal& journal, std::size_t rowCount, bool interpreterGone,
                        std::int64_t nowMs, const JobShape& shape = {});
 
-// "Cadenzor — 7 of 20 done, about 2:10 left", counting failed rows among
-// those done as the console does: "Cadenzor — 7 of 20 done, 1 failed, …".
+// "Cadenzor — 7 of 20 done, about 2:10 left"; done counts the rows that
+// succeeded, as the console does: "Cadenzor — 6 of 20 done, 1 failed, …".
 std::string ProgressTitle(const std::string& caption, const JobProgress& progress);
 
 }  // namespace cadenzor

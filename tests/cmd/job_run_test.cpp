@@ -121,7 +121,7 @@ TEST_F(JobRunTest, ErrorlevelGotoFolderAndEnvironmentStayInTheirBlock) {
         const Finished run = RunJob(script, n);
         EXPECT_EQ(run.output, "one 3 " + WindowsPath("sub") + "\n" + kRule + "\ntwo 0 " + WindowsFolder() +
                                   " []\n" + kRule + "\nThe system cannot find the batch label specified - error\n" +
-                                  "Test: 3 of 3 done, 2 failed\n" +
+                                  "Test: 1 of 3 done, 2 failed\n" +
                                   "Block 1 failed (errorlevel 3): sh -c \"exit 3\"\n"
                                   "Block 3 failed (errorlevel 1): goto error\n"
                                   "Press any key to continue . . . \n")
@@ -136,7 +136,7 @@ TEST_F(JobRunTest, AFailedStartIsNamedAndTheWindowStaysOpen) {
     const Finished run = RunJob(Script({{"nosuchprogram \"a b.wav\"", "sh -c \"exit 0\""}, {"echo fine"}}, {"cls"}), 2);
     EXPECT_EQ(run.output, "'nosuchprogram' is not recognized as an internal or external command,\n"
                           "operable program or batch file.\n" + kRule + "\nfine\n" + kRule +
-                              "\nTest: 2 of 2 done, 1 failed\n"
+                              "\nTest: 1 of 2 done, 1 failed\n"
                               "Block 1 failed (a program could not be started): nosuchprogram \"a b.wav\"\n"
                               "Press any key to continue . . . \n");
     EXPECT_EQ(run.status, 1);
@@ -154,6 +154,18 @@ TEST_F(JobRunTest, OneAtATimePrintsAsAPlainRun) {
         ASSERT_TRUE(plain.ends_with(pause)) << plain;
         const std::string counts = "Test: " + std::to_string(files) + " of " + std::to_string(files) + " done\n";
         EXPECT_EQ(RunJob(script, 1).output, plain.substr(0, plain.size() - pause.size()) + counts + pause);
+    }
+}
+
+// A block's programs write their error output through a relay that keeps
+// its last line; a reader that quits still breaks the pipe for the writer,
+// which ends by SIGPIPE as without the relay rather than write for ever.
+TEST_F(JobRunTest, AReaderThatQuitsStillBreaksTheWritersPipe) {
+    const std::string block = "timeout 30 sh -c \"yes >&2; echo $? > yes.status\" 2>&1 | sh -c \"exit 0\"";
+    for (int n : {1, 2}) {
+        const Finished run = RunJob(Script({{block}}), n);
+        EXPECT_EQ(run.output, "Test: 1 of 1 done\n") << "--jobs " << n;
+        EXPECT_EQ(Read("yes.status"), "141\n") << "--jobs " << n;
     }
 }
 
@@ -190,7 +202,7 @@ TEST(JobRunTerminalTest, TheTitleCounts) {
     RunJob(interpreter, script, {"go.bat"}, 1);
     EXPECT_EQ(CloseAndReadShown(terminal), "\033]0;LAME\007\033]0;LAME: 0 of 2 done\007one\r\n" + kRule +
                          "\r\n\033]0;LAME: 1 of 2 done\007" + kRule +
-                         "\r\n\033]0;LAME: 2 of 2 done, 1 failed\007LAME: 2 of 2 done, 1 failed\r\n"
+                         "\r\n\033]0;LAME: 1 of 2 done, 1 failed\007LAME: 1 of 2 done, 1 failed\r\n"
                          "Block 2 failed (errorlevel 1): sh -c \"exit 1\"\r\n"
                          "Press any key to continue . . . \r\n");
 }

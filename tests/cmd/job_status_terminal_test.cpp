@@ -14,6 +14,7 @@
 #include "cmd/status_area.h"
 #include "executable_fixture.h"
 #include "jobscript/job_script_parts.h"
+#include "journal/journal.h"
 #include "test_terminal.h"
 
 extern char** environ;
@@ -256,6 +257,33 @@ TEST_F(JobStatusTest, OneFileAtATimeShowsAProgramsOwnProgressLive) {
     EXPECT_EQ(LogText(run.Shown()), plain.output);
 }
 
+// Under the journal Go writes, a running file is named by its path below
+// the folder it was dropped with: a library's "09 Track 9.flac" is in
+// every album.
+TEST_F(JobStatusTest, NamesARunningFileByItsPathBelowTheDroppedFolder) {
+    WriteJob();
+    const std::string source = "Library/Artist 02/Album 04/09 Track 9.flac";
+    Write(source, std::string(1000, 'x'));
+    const std::string script = "@echo off\r\ntitle LAME\r\nZ:\r\ncd \"" + WindowsFolder() +
+                               "\"\r\nsh block.sh \"09 Track 9.flac\" wait\r\n" + kSeparator + "\r\n\r\n";
+    Write("go.bat", script);
+    journal::JobPlan plan;
+    plan.id = "0123456789abcdef";
+    plan.scriptDigest = journal::ScriptDigest(script);
+    plan.blocks = {{0, WindowsPath(source), {}, {}, false, "Artist 02\\Album 04\\09 Track 9.flac"}};
+    Write(journal::JournalPathFor("go.bat"), journal::PlanText(plan));
+    TerminalRun run(Arguments(1), 24, 80);
+    ASSERT_TRUE(run.Started());
+    EXPECT_TRUE(run.ReadUntil([](const std::string& text) {
+        for (const std::string& draw : Draws(text)) {
+            if (Holds(draw, {"1" + kDot + "Artist 02/Album 04/09 Track 9.flac" + kDot})) return true;
+        }
+        return false;
+    })) << run.Shown();
+    Write("released", "");
+    EXPECT_EQ(run.Finish(), 0);
+}
+
 // A terminal that stops whatever writes to it from outside its foreground
 // (stty tostop), as cadenzor-cmd's own terminal: the blocks run in process
 // groups of their own and still write to it, so the job neither hangs nor
@@ -313,7 +341,7 @@ TEST_F(JobStatusTest, ALogGetsNoStatus) {
         const Finished run = Start(Arguments(n));
         EXPECT_EQ(run.output, "a.wav starts\na.wav ends\n" + kRule + "\nb.wav starts\nb.wav ends\n" + kRule +
                                   "\nc.wav starts\nc.wav ends\n" + kRule + "\n" + kRule +
-                                  "\nLAME: 4 of 4 done, 1 failed\n"
+                                  "\nLAME: 3 of 4 done, 1 failed\n"
                                   "Block 4 failed (errorlevel 2): sh -c \"exit 2\"\n"
                                   "Press any key to continue . . . \n")
             << "--jobs " << n;

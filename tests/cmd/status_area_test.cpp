@@ -11,7 +11,7 @@ JobStatus TwentyBlocks() {
     JobStatus status;
     status.codec = "LAME";
     status.total = 20;
-    status.finished = 7;
+    status.done = 7;
     status.failed = 1;
     status.running = {{8, "Track 08.wav", 5}, {9, "Track 09.wav", 62}};
     status.elapsed = 62;

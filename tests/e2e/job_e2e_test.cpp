@@ -399,9 +399,8 @@ TEST_F(JobTest, ALameJobRunsTwoFilesAtATime) {
         EXPECT_GT(at, previous) << name << " in\n" << text.str();
         previous = at;
     }
-    const std::string lame = "\"lame.exe\" -V2 \"" + WindowsFolder(root_ / "music") + "c.wav\" \"" +
-                             WindowsFolder(root_ / "out") + "c.mp3\"";
-    EXPECT_NE(text.str().find("5 of 5 done, 1 failed\nBlock 3 failed (errorlevel 255): " + lame + "\n"),
+    const std::string lame = "lame -V2 \"" + Music("c.wav").string() + "\" \"" + Out("c.mp3").string() + "\"";
+    EXPECT_NE(text.str().find("4 of 5 done, 1 failed\nBlock 3 failed (errorlevel 255): " + lame + "\n  lame: "),
               std::string::npos)
         << text.str();
 }

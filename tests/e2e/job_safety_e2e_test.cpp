@@ -133,6 +133,76 @@ INSTANTIATE_TEST_SUITE_P(
                     // Whole in length, but its checksums fail: flac -t keeps it.
                     DamagedSourceCase{"Ogg Vorbis encoder", TranscodeMode::Pipe, "a.flac", "a.ogg", SpoilIt}));
 
+// A FLAC piped to LAME and tagged: a failed file names the program that
+// failed on its own (not the steps after it that lacked its output) by the
+// file that ran, with the last line it wrote, and its paths in POSIX form;
+// the console's summary and the journal the window reads say the same.
+struct CulpritCase {
+    const char* what;
+    void (*make)(GuardedJobTest& test, const fs::path& source);
+    const char* options;
+    const char* program;
+};
+
+class CulpritTest : public GuardedJobTest, public testing::WithParamInterface<CulpritCase> {
+public:
+    void Make(const fs::path& source, double seconds) { MakeSource(source, FlacEncoder(), seconds); }
+};
+
+TEST_P(CulpritTest, IsNamedWithWhatItSaid) {
+    const CulpritCase& c = GetParam();
+    REQUIRE_PROGRAMS("flac", "lame");
+    c.make(*this, Music("a.flac"));
+    JobRecord record = Record("LAME", c.options, {"a.flac"});
+    record.transcodeMode = TranscodeMode::Pipe;
+    record.pipeSelected = true;
+    record.tagsEnabled = record.tagsTicked = true;
+    record.tagSource = TagSource::Auto;
+    EXPECT_NE(Run(record), 0);
+    const std::string log = Log();
+    const std::size_t summary = log.find("0 of 1 done, 1 failed\nBlock 1 failed (errorlevel ");
+    ASSERT_NE(summary, std::string::npos) << log;
+    const std::string program = c.program;
+    const std::string named = log.substr(summary);
+    EXPECT_NE(named.find("): " + program + " "), std::string::npos) << named;
+    EXPECT_NE(named.find("\n  " + program + ": "), std::string::npos) << "its last line of error output\n" << named;
+    for (const char* windowsForm : {"Z:\\", ".exe", "cadenzor-tag"})
+        EXPECT_EQ(named.find(windowsForm), std::string::npos) << windowsForm << " in\n" << named;
+    if (program == "flac") {
+        EXPECT_NE(named.find(" \"" + Music("a.flac").string() + "\""), std::string::npos) << named;
+    }
+
+    const auto journal = Journal();
+    ASSERT_TRUE(journal);
+    ASSERT_FALSE(journal->records.empty());
+    const journal::BlockRecord& failed = journal->records.back();
+    EXPECT_EQ(failed.state, journal::BlockState::Failed);
+    EXPECT_TRUE(failed.reason.starts_with(program + " failed (errorlevel ")) << failed.reason;
+    EXPECT_TRUE(failed.failingLine.starts_with(program + " ")) << failed.failingLine;
+    EXPECT_NE(named.find(failed.failingLine), std::string::npos) << failed.failingLine << "\n" << named;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FlacToLame, CulpritTest,
+    testing::Values(
+        CulpritCase{"a .flac that holds no FLAC",
+                    [](GuardedJobTest&, const fs::path& source) {
+                        std::ofstream(source, std::ios::binary) << "this is no FLAC stream";
+                    },
+                    "-V5", "flac"},
+        CulpritCase{"a cut FLAC",
+                    [](GuardedJobTest& test, const fs::path& source) {
+                        static_cast<CulpritTest&>(test).Make(source, 6);
+                        CutOffItsEnd(source);
+                    },
+                    "-V5", "flac"},
+        CulpritCase{"LAME refuses its options: flac's broken pipe follows",
+                    [](GuardedJobTest& test, const fs::path& source) {
+                        static_cast<CulpritTest&>(test).Make(source, 6);
+                    },
+                    "--bogus", "lame"}),
+    [](const testing::TestParamInfo<CulpritCase>& info) { return std::to_string(info.index); });
+
 TEST_F(GuardedJobTest, AWholeSourceIsStillDeletedAfterItsOutputIsChecked) {
     REQUIRE_PROGRAMS("flac", "lame");
     MakeSource(Music("a.flac"), FlacEncoder(), 3);
@@ -217,8 +287,9 @@ TEST_P(StartFailureTest, IsTheFailedBlocksReasonInTheJournal) {
     ASSERT_TRUE(journal);
     ASSERT_EQ(journal->States(), std::vector<journal::BlockState>{journal::BlockState::Failed});
     const journal::BlockRecord& failure = journal->records.back();
-    EXPECT_EQ(failure.reason, program + " could not be started: " + c.why);
-    EXPECT_NE(failure.failingLine.find(program), std::string::npos) << failure.failingLine;
+    // The program by its path as the desktop shows it.
+    EXPECT_EQ(failure.reason, encoder.string() + " could not be started: " + c.why);
+    EXPECT_NE(failure.failingLine.find(encoder.string()), std::string::npos) << failure.failingLine;
     // The console's own words stay as they were.
     EXPECT_NE(Log().find("Block 1 failed (a program could not be started)"), std::string::npos) << Log();
 }

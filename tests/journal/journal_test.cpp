@@ -61,6 +61,25 @@ TEST(JournalText, PlanAndRecordsAreWrittenExactlySo) {
               "ended\t12\n");
 }
 
+// How the console names a block's source is an optional line of its own;
+// a journal without it names none.
+TEST(JournalText, AShownNameIsAnOptionalLineOfItsBlock) {
+    JobPlan plan = TwoBlocks();
+    plan.blocks[1].shownName = "Artist 02\\Album\t04\\09 Track 9.flac";
+    const std::string text = PlanText(plan);
+    const std::string without = PlanText(TwoBlocks());
+    const std::string line = "shown\t1\tArtist 02\\\\Album\\t04\\\\09 Track 9.flac\n";
+    const std::size_t planned = without.rfind("planned\n");
+    EXPECT_EQ(text, without.substr(0, planned) + line + "planned\n");
+    const std::optional<Journal> read = ReadJournal(text);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->plan, plan);
+    EXPECT_TRUE(ReadJournal(without)->plan.blocks[1].shownName.empty());
+    // Only after its block, and with its one field.
+    EXPECT_FALSE(ReadJournal("cadenzor-job 1\nshown\t0\ta.flac\n"));
+    EXPECT_FALSE(ReadJournal(without.substr(0, planned) + "shown\t1\n"));
+}
+
 TEST(JournalText, FinishedOutputsAreTheKnownOnesAndThoseOfFinishedBlocks) {
     const std::string text = PlanText(TwoBlocks()) + WroteLine(0, {"Z:\\out\\a\\b\r\n.mp3", {10, 20}}) +
                              RecordLine(BlockRecord::Of(BlockState::Finished, 0, 1)) +

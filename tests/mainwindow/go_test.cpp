@@ -7,11 +7,13 @@
 #include <QRadioButton>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <unistd.h>
 
 #include "dialogs/locations_dialog.h"
 #include "dialogs/options_controls.h"
 #include "dialogs/options_dialog.h"
+#include "journal/journal.h"
 #include "main_window_fixture.h"
 #include "platform/posix/job_lock.h"
 
@@ -369,6 +371,35 @@ TEST_F(GoTest, FolderTreeIsMirroredBelowTheOutputFolderWithItsCovers) {
     EXPECT_EQ(app.Read("out/Library/Artist A/Album 2/COVER.JPG"), "cover");
     EXPECT_FALSE(std::filesystem::exists(app.Posix("out/Library/Artist A/Album 2/back.jpg")));
     EXPECT_EQ(app.Read("out/Library/Artist A/Album 1/folder.png"), "mine");
+}
+
+// The journal names each block's source as the console's status shows it:
+// by its path below the folder it was dropped with ("09 Track 9.flac" is in
+// every album); a file added alone, or lying in the dropped folder itself,
+// by its name.
+TEST_F(GoTest, TheJournalNamesEachDroppedFileByItsPathBelowTheFolder) {
+    for (const char* file : {"music/Library/Artist A/Album 1/01 Intro.wav", "music/Library/Artist A/Album 2/01 Intro.wav",
+                             "music/Library/loose.wav"}) {
+        std::filesystem::create_directories(std::filesystem::path(app.Posix(file)).parent_path());
+        app.Write(file, TinyWav());
+    }
+    Start();
+    SelectCodec("LAME");
+    AddThroughDialog({"a.wav"});
+    window->AddDroppedPaths({Q(app.Posix("music/Library"))});
+    Find<QLineEdit>("txtPath")->setText(Q(app.Windows("out")));
+    ClickGo();
+    ASSERT_EQ(starts.started.size(), 1u);
+    const std::optional<journal::Journal> read = journal::ReadJournal(app.Read("go.job"));
+    ASSERT_TRUE(read);
+    std::map<std::string, std::string> shown;
+    for (const journal::BlockPlan& block : read->plan.blocks) shown[block.source] = block.shownName;
+    const std::string library = app.Windows("music") + "\\Library\\";
+    EXPECT_EQ(shown, (std::map<std::string, std::string>{
+                         {app.Windows("music") + "\\a.wav", ""},
+                         {library + "Artist A\\Album 1\\01 Intro.wav", "Artist A\\Album 1\\01 Intro.wav"},
+                         {library + "Artist A\\Album 2\\01 Intro.wav", "Artist A\\Album 2\\01 Intro.wav"},
+                         {library + "loose.wav", ""}}));
 }
 
 // A folder without sub-folders, dropped, gives the very script the same

@@ -102,12 +102,12 @@ TEST(JobItemStatesTest, TheTimeLeftWeighsEachFileBySizeAndTheTitleNamesFailures)
     const JobShape shape{.weights = {1000, 99999, 4000}, .atATime = 1};
     EXPECT_EQ(ProgressTitle("Cadenzor", Progress(oneDone, false, false, 16000, shape)),
               "Cadenzor \u2014 1 of 2 done, about 0:35 left");
-    // A failed file is among those done, and named.
+    // A failed file is not among those done, and is named.
     const std::vector<BlockRecord> oneFailed = {BlockRecord::Of(BlockState::Started, 0, 1000),
                                                 BlockRecord::Of(BlockState::Failed, 0, 2000, "why", "cmd"),
                                                 BlockRecord::Of(BlockState::Started, 1, 2000)};
     EXPECT_EQ(ProgressTitle("Cadenzor", Progress(oneFailed, false, false, 3000, shape)),
-              "Cadenzor \u2014 1 of 2 done, 1 failed");
+              "Cadenzor \u2014 0 of 2 done, 1 failed");
 }
 
 }  // namespace

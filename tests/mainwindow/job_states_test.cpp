@@ -93,8 +93,34 @@ TEST_F(JobStatesTest, AProgramThatCannotBeStartedIsTheFailuresReason) {
     EXPECT_EQ(StateOf(list, 0), QStringLiteral("failed"));
     const QString tooltip = list->topLevelItem(0)->toolTip(0);
     EXPECT_TRUE(
-        tooltip.startsWith(QStringLiteral("lame.exe could not be started: it was not found\n\"lame.exe\" ")))
+        tooltip.startsWith(QStringLiteral("lame could not be started: it was not found\n\"lame.exe\" ")))
         << tooltip.toStdString();
+}
+
+// A .flac that holds no FLAC, piped to LAME and tagged (as at a first
+// start): the row's tooltip names flac, which failed on its own, with the
+// last line it wrote, above its command with the source's POSIX path; not
+// the tagger that then found no output, nor the Windows names.
+TEST_F(JobStatesTest, AFailedRowNamesTheProgramThatFailedOnItsOwn) {
+    if (!OnPath("flac") || !OnPath("lame")) GTEST_SKIP() << "Debian's flac and lame are not installed";
+    app.Write("bad.flac", "this is no FLAC stream");
+    Start();
+    SelectCodec("LAME");
+    ASSERT_TRUE(Find<QCheckBox>("chkTag")->isChecked());
+    DialogSeams::QueueOpenAnswer({app.Posix("bad.flac")});
+    Find<QPushButton>("cmdAdd")->click();
+    Find<QPushButton>("cmdGo")->click();
+    ASSERT_EQ(running.started.size(), 1u);
+
+    FileListView* list = window->FileList();
+    EXPECT_EQ(StateOf(list, 0), QStringLiteral("failed"));
+    const QStringList lines = list->topLevelItem(0)->toolTip(0).split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 2) << list->topLevelItem(0)->toolTip(0).toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("flac failed (errorlevel 1): "))) << lines[0].toStdString();
+    EXPECT_GT(lines[0].size(), QStringLiteral("flac failed (errorlevel 1): ").size()) << "what flac said last";
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("flac "))) << lines[1].toStdString();
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral(" \"") + Q(app.Posix("bad.flac")) + QStringLiteral("\"")))
+        << lines[1].toStdString();
 }
 
 // Pumps the window's events until the condition holds; false after a
