@@ -132,7 +132,7 @@ TEST(StatusAreaTest, EveryTerminalSizeGetsAnAreaThatFitsOrNone) {
         {3, 80, 1, 0, 0, {}},
         {4, 80, 2, 2, 2, {"+2 more", CountsWith(2)}},
         {4, 80, 2, 1, 2, {b8, CountsWith(1)}},
-        {4, 80, 2, 0, 2, {"", CountsWith(0)}},
+        {4, 80, 2, 0, 2, {"", "7 of 20 done \xC2\xB7 1 failed \xC2\xB7 1:02 elapsed \xC2\xB7 about 2:10 left"}},
         {6, 80, 2, 2, 3, {b8, b9, CountsWith(2)}},
         {24, 1, 2, 2, 0, {}},
         {24, 2, 2, 2, 3, {"8", "9", "7"}},
@@ -157,7 +157,9 @@ TEST(StatusAreaTest, EveryTerminalSizeGetsAnAreaThatFitsOrNone) {
         // What the console asks for on every redraw, an area or not.
         const std::vector<std::string> lines = StatusLines(status, layout.BlockLines(), layout.lineWidth);
         ASSERT_EQ(lines.size(), layout.BlockLines() + 1) << what;
-        if (layout.rows > 0) EXPECT_EQ(lines, c.lines) << what;
+        if (layout.rows > 0) {
+            EXPECT_EQ(lines, c.lines) << what;
+        }
     }
 }
 

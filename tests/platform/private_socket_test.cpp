@@ -47,6 +47,7 @@ private:
 
 TEST_F(PrivateSocket, TheRuntimeFolderOrElseTheUsersOwnFolderMadeWithMode0700) {
     temp.MakeFolder("run");
+    ::chmod(temp.Posix("run").c_str(), 0700);
     temp.MakeFolder("tmp");
     const std::string usual = temp.Posix("tmp/cadenzor-" + std::to_string(::geteuid()));
     ::setenv("TMPDIR", temp.Posix("tmp").c_str(), 1);
