@@ -41,8 +41,9 @@ public:
         listener_.waitForFinished();
         return listener_.readAllStandardOutput();
     }
-    // Whether it connected to path and wrote the text; the window's events
-    // are handled meanwhile, until the window has closed the connection.
+    // Whether it connected to path (and sent the text, as far as the other
+    // end took it); the window's events are handled meanwhile, until the
+    // window has closed the connection.
     static bool Send(const std::string& path, const std::string& text) {
         QProcess sender;
         sender.start(QStringLiteral("runuser"), Arguments({"send", path, text}));
@@ -173,7 +174,7 @@ TEST_F(OpenPathsTest, AnotherUserCannotSendPathsToTheWindow) {
     const std::string folder = QFile::encodeName(QFileInfo(name).path()).toStdString();
     ASSERT_EQ(::chmod(folder.c_str(), 0711), 0);
     ASSERT_EQ(::chmod(socket.c_str(), 0777), 0);
-    // It connects and writes before the window looks at who it is.
+    // It connects, and writes unless the window has hung up already.
     EXPECT_TRUE(OtherUser::Send(socket, app.Posix("b.wav") + "\n"));
     EXPECT_TRUE(Listed().empty());
     ASSERT_EQ(::chmod(folder.c_str(), 0700), 0);

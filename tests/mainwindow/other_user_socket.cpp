@@ -2,9 +2,9 @@
 //   other_user_socket listen PATH   binds PATH, writes "ready" and then each
 //                                   client's bytes, until its input closes
 //   other_user_socket send PATH TEXT
-//                                   connects to PATH, sends TEXT and waits
-//                                   until the other end has closed; exit 0
-//                                   when it was written
+//                                   connects to PATH, sends TEXT (as much as
+//                                   the other end takes) and waits until it
+//                                   has closed; exit 0 when it connected
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -12,6 +12,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstring>
 #include <string>
 
@@ -67,7 +68,9 @@ int Send(const char* path, const std::string& text) {
     if (client < 0 || !Address(path, address) ||
         connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
         return 1;
-    if (!WriteAll(client, text) || shutdown(client, SHUT_WR) != 0) return 1;
+    // An end that hangs up at once is an answer, not a failure.
+    signal(SIGPIPE, SIG_IGN);
+    if (WriteAll(client, text)) shutdown(client, SHUT_WR);
     char ignored[64];
     while (read(client, ignored, sizeof ignored) > 0) {
     }
