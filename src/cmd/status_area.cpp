@@ -57,7 +57,8 @@ std::vector<std::string> StatusLines(const JobStatus& status, std::size_t blockL
     if (blockLines > 0) {
         const std::size_t shown = running <= blockLines ? running : blockLines - 1;
         for (std::size_t i = 0; i < shown; ++i) lines.push_back(BlockLine(status.running[i], width));
-        if (shown < running) lines.push_back(FirstCharacters("+" + std::to_string(running - shown) + " more", width));
+        if (shown < running)
+            lines.push_back(FirstCharacters("+" + std::to_string(running - shown) + " more", width));
     }
     lines.resize(blockLines);
 

@@ -87,14 +87,16 @@ std::string StatusTerminal::LayOut() const {
     std::string text;
     for (std::size_t i = 0; i < layout_.rows; ++i) text += "\033D";
     text += "\033[" + std::to_string(layout_.rows) + "A";
-    text += std::string(kSaveCursor) + "\033[1;" + std::to_string(height_ - layout_.rows) + "r" + std::string(kRestoreCursor);
+    text += std::string(kSaveCursor) + "\033[1;" + std::to_string(height_ - layout_.rows) + "r" +
+            std::string(kRestoreCursor);
     return text;
 }
 
 std::string StatusTerminal::ClearArea() const {
     if (layout_.rows == 0) return {};
     std::string text(kSaveCursor);
-    for (std::size_t row = height_ - layout_.rows + 1; row <= height_; ++row) text += CursorTo(row) + "\033[K";
+    for (std::size_t row = height_ - layout_.rows + 1; row <= height_; ++row)
+        text += CursorTo(row) + "\033[K";
     return text + std::string(kWholeScreenScrolls) + std::string(kRestoreCursor);
 }
 

@@ -290,8 +290,9 @@ TEST_F(JobStatusTest, ATerminalThatStopsBackgroundWritersStillShowsTheBlocks) {
 // with plain output, takes the area up again, and finishes the job.
 TEST_F(JobStatusTest, ATerminalResizedTooSmallKeepsTheJobRunning) {
     WriteJob();
-    Write("go.bat", "@echo off\r\ntitle LAME\r\nZ:\r\ncd \"" + WindowsFolder() + "\"\r\nsh block.sh \"b.wav\" wait\r\n" +
-                        kSeparator + "\r\nsh block.sh \"c.wav\" wait\r\n" + kSeparator + "\r\n\r\n");
+    Write("go.bat", "@echo off\r\ntitle LAME\r\nZ:\r\ncd \"" + WindowsFolder() +
+                        "\"\r\nsh block.sh \"b.wav\" wait\r\n" + kSeparator +
+                        "\r\nsh block.sh \"c.wav\" wait\r\n" + kSeparator + "\r\n\r\n");
     TerminalRun run(Arguments(2), 24, 80);
     ASSERT_TRUE(run.Started());
     ASSERT_TRUE(run.ReadUntil([&](const std::string& text) {
@@ -300,11 +301,12 @@ TEST_F(JobStatusTest, ATerminalResizedTooSmallKeepsTheJobRunning) {
     // The old area goes (the whole screen scrolls again) and no new one is
     // laid out; each size is taken before the next comes.
     const std::string areaGone = "\0337\033[r\0338\033[J";
-    for (const auto& [rows, columns] : {std::pair<unsigned short, unsigned short>{3, 80}, {0, 0}, {1, 1}, {24, 1}}) {
+    const auto gone = [&](const std::string& text) { return text.find(areaGone) != std::string::npos; };
+    const std::pair<unsigned short, unsigned short> sizes[] = {{3, 80}, {0, 0}, {1, 1}, {24, 1}};
+    for (const auto& [rows, columns] : sizes) {
         ASSERT_TRUE(SetTerminalSize(run.Terminal(), rows, columns));
         kill(run.Pid(), SIGWINCH);
-        ASSERT_TRUE(run.ReadUntil([&](const std::string& text) { return text.find(areaGone) != std::string::npos; }))
-            << rows << " x " << columns << ": " << run.Shown();
+        ASSERT_TRUE(run.ReadUntil(gone)) << rows << " x " << columns << ": " << run.Shown();
     }
     ASSERT_TRUE(SetTerminalSize(run.Terminal(), 24, 80));
     kill(run.Pid(), SIGWINCH);

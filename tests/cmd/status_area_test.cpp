@@ -123,24 +123,28 @@ struct SizeCase {
 // a log still fits above it and a line has a character before the last
 // column, and lines that fit it; the status never fails for want of room.
 TEST(StatusAreaTest, EveryTerminalSizeGetsAnAreaThatFitsOrNone) {
-    const std::string b8 = "8 \xC2\xB7 Track 08.wav \xC2\xB7 0:05";
-    const std::string b9 = "9 \xC2\xB7 Track 09.wav \xC2\xB7 0:05";
+    const auto track = [](std::size_t number) {
+        return "Track " + std::string(number < 10 ? "0" : "") + std::to_string(number) + ".wav";
+    };
+    const auto block = [&](std::size_t number) {
+        return std::to_string(number) + " \xC2\xB7 " + track(number) + " \xC2\xB7 0:05";
+    };
+    const std::string idle = "7 of 20 done \xC2\xB7 1 failed \xC2\xB7 1:02 elapsed \xC2\xB7 about 2:10 left";
     const SizeCase cases[] = {
         {0, 0, 2, 2, 0, {}},
         {1, 1, 2, 2, 0, {}},
         {3, 80, 2, 2, 0, {}},
         {3, 80, 1, 0, 0, {}},
         {4, 80, 2, 2, 2, {"+2 more", CountsWith(2)}},
-        {4, 80, 2, 1, 2, {b8, CountsWith(1)}},
-        {4, 80, 2, 0, 2, {"", "7 of 20 done \xC2\xB7 1 failed \xC2\xB7 1:02 elapsed \xC2\xB7 about 2:10 left"}},
-        {6, 80, 2, 2, 3, {b8, b9, CountsWith(2)}},
+        {4, 80, 2, 1, 2, {block(8), CountsWith(1)}},
+        {4, 80, 2, 0, 2, {"", idle}},
+        {6, 80, 2, 2, 3, {block(8), block(9), CountsWith(2)}},
         {24, 1, 2, 2, 0, {}},
         {24, 2, 2, 2, 3, {"8", "9", "7"}},
         {24, 12, 2, 2, 3, {"8 \xC2\xB7 0:05", "9 \xC2\xB7 0:05", "7 of 20 don"}},
         {24, 16, 2, 1, 3, {"8 \xC2\xB7 Tra\xE2\x80\xA6 \xC2\xB7 0:05", "", "7 of 20 done \xC2\xB7 "}},
-        {24, 80, 64, 12, 9, {b8, b9, "10 \xC2\xB7 Track 10.wav \xC2\xB7 0:05", "11 \xC2\xB7 Track 11.wav \xC2\xB7 0:05",
-                             "12 \xC2\xB7 Track 12.wav \xC2\xB7 0:05", "13 \xC2\xB7 Track 13.wav \xC2\xB7 0:05",
-                             "14 \xC2\xB7 Track 14.wav \xC2\xB7 0:05", "+5 more", CountsWith(12)}},
+        {24, 80, 64, 12, 9,
+         {block(8), block(9), block(10), block(11), block(12), block(13), block(14), "+5 more", CountsWith(12)}},
         {65535, 65535, 1, 3, 2, {"+3 more", CountsWith(3)}},
     };
     for (const SizeCase& c : cases) {
@@ -150,10 +154,7 @@ TEST(StatusAreaTest, EveryTerminalSizeGetsAnAreaThatFitsOrNone) {
         EXPECT_EQ(layout.rows, c.rows) << what;
         JobStatus status = TwentyBlocks();
         status.running.clear();
-        for (std::size_t i = 0; i < c.running; ++i) {
-            const std::string number = std::to_string(8 + i);
-            status.running.push_back({8 + i, "Track " + std::string(number.size() < 2 ? "0" : "") + number + ".wav", 5});
-        }
+        for (std::size_t i = 0; i < c.running; ++i) status.running.push_back({8 + i, track(8 + i), 5});
         // What the console asks for on every redraw, an area or not.
         const std::vector<std::string> lines = StatusLines(status, layout.BlockLines(), layout.lineWidth);
         ASSERT_EQ(lines.size(), layout.BlockLines() + 1) << what;

@@ -2,14 +2,15 @@
 // window is the user's alone: another user, run for real as "nobody", can
 // neither take its place and receive the paths nor send the window any.
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCryptographicHash>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTest>
 #include <cstdlib>
 #include <functional>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "main_window_fixture.h"
 #include "platform/qt/open_paths_link.h"
@@ -108,7 +109,8 @@ struct TakenCase {
     const char* what;
     // Prepares the shared temporary folder and gives where the other user
     // listens; the user's own folder there is usual.
-    std::function<std::string(const std::string& tmp, const std::string& usual, const std::string& hash)> plant;
+    std::function<std::string(const std::string& tmp, const std::string& usual, const std::string& hash)>
+        plant;
     bool folderUsable;
 };
 
@@ -154,7 +156,8 @@ TEST_F(OpenPathsTest, AnotherUserListeningFirstGetsNoPaths) {
         EXPECT_FALSE(SendPathsToRunningWindow(name, {Q(app.Posix("a.wav"))}));
         if (!c.folderUsable) {
             EXPECT_TRUE(name.isEmpty()) << name.toStdString();
-            const OpenPathsServer server(name, [](const QStringList&) {}, nullptr);
+            const OpenPathsServer server(
+                name, [](const QStringList&) {}, nullptr);
             EXPECT_FALSE(server.Listening());
         }
         EXPECT_EQ(other.Heard(), "");

@@ -35,7 +35,7 @@ bool WriteAll(int fd, const std::string& bytes) {
 }
 
 int Listen(const char* path) {
-    sockaddr_un address {};
+    sockaddr_un address{};
     const int server = socket(AF_UNIX, SOCK_STREAM, 0);
     if (server < 0 || !Address(path, address) ||
         bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(server, 8) != 0)
@@ -55,7 +55,8 @@ int Listen(const char* path) {
         if (client < 0) continue;
         char buffer[4096];
         ssize_t got = 0;
-        while ((got = read(client, buffer, sizeof buffer)) > 0) WriteAll(1, std::string(buffer, std::size_t(got)));
+        while ((got = read(client, buffer, sizeof buffer)) > 0)
+            WriteAll(1, std::string(buffer, std::size_t(got)));
         close(client);
     }
     unlink(path);
@@ -63,7 +64,7 @@ int Listen(const char* path) {
 }
 
 int Send(const char* path, const std::string& text) {
-    sockaddr_un address {};
+    sockaddr_un address{};
     const int client = socket(AF_UNIX, SOCK_STREAM, 0);
     if (client < 0 || !Address(path, address) ||
         connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)

@@ -4,6 +4,7 @@
 
 #include "platform/private_socket.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,8 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-
-#include <gtest/gtest.h>
 
 #include "platform/temp_folder.h"
 #include "platform/unprivileged.h"
@@ -78,7 +77,8 @@ TEST_F(PrivateSocket, AUsualFolderNotTheUsersAloneIsNotUsedNorChanged) {
              ::mkdir(usual.c_str(), 0700);
              testing::GiveToUnprivileged(usual);
          }},
-        {"open to all", false, [](const std::string& usual) { ::mkdir(usual.c_str(), 0777), ::chmod(usual.c_str(), 0777); }},
+        {"open to all", false,
+         [](const std::string& usual) { ::mkdir(usual.c_str(), 0777), ::chmod(usual.c_str(), 0777); }},
         {"readable by others", false,
          [](const std::string& usual) { ::mkdir(usual.c_str(), 0755), ::chmod(usual.c_str(), 0755); }},
         {"no way in for the user", false,
@@ -93,7 +93,8 @@ TEST_F(PrivateSocket, AUsualFolderNotTheUsersAloneIsNotUsedNorChanged) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.rootOnly && ::geteuid() != 0) {
-            std::cout << "[ NOTE ] " << c.name << ": only root can plant another user's folder; case left out\n";
+            std::cout << "[ NOTE ] " << c.name
+                      << ": only root can plant another user's folder; case left out\n";
             continue;
         }
         temp.MakeFolder(c.name);

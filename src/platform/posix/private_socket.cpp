@@ -38,7 +38,7 @@ std::optional<std::string> PrivateSocketAddress(const std::string& name) {
 }
 
 bool PeerIsThisUser(std::intptr_t socket) {
-    ucred peer {};
+    ucred peer{};
     socklen_t size = sizeof peer;
     return ::getsockopt(static_cast<int>(socket), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
            size == sizeof peer && peer.uid == ::geteuid();

@@ -19,8 +19,10 @@ constexpr char kSeparator = '\n';
 }  // namespace
 
 QString OpenPathsServerName(const std::string& dataFolder) {
-    const QByteArray digest = QCryptographicHash::hash(FromAnsi(dataFolder).toUtf8(), QCryptographicHash::Sha1);
-    const std::optional<std::string> address = PrivateSocketAddress("cadenzor-" + digest.toHex().left(16).toStdString());
+    const QByteArray digest =
+        QCryptographicHash::hash(FromAnsi(dataFolder).toUtf8(), QCryptographicHash::Sha1);
+    const std::optional<std::string> address =
+        PrivateSocketAddress("cadenzor-" + digest.toHex().left(16).toStdString());
     return address ? QFile::decodeName(QByteArray::fromStdString(*address)) : QString();
 }
 

@@ -29,7 +29,8 @@ bool SendPathsToRunningWindow(const QString& serverName, const QStringList& nati
 // user sends to the callback; a client of another user is cut off unheard.
 class OpenPathsServer : public QObject {
 public:
-    OpenPathsServer(const QString& serverName, std::function<void(const QStringList&)> onPaths, QObject* parent);
+    OpenPathsServer(const QString& serverName, std::function<void(const QStringList&)> onPaths,
+                    QObject* parent);
     bool Listening() const;
 
 private:
