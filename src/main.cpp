@@ -4,7 +4,7 @@
 
 #include "icon/app_icon.h"
 #include "mainwindow/main_window.h"
-#include "mainwindow/open_paths_link.h"
+#include "platform/qt/open_paths_link.h"
 #include "platform/platform.h"
 #include "widgets/design_font.h"
 

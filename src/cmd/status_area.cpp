@@ -52,10 +52,14 @@ std::size_t BlockLines(std::size_t atATime, std::size_t terminalHeight) {
 
 std::vector<std::string> StatusLines(const JobStatus& status, std::size_t blockLines, std::size_t width) {
     std::vector<std::string> lines;
-    const std::size_t shown = status.running.size() <= blockLines ? status.running.size() : blockLines - 1;
-    for (std::size_t i = 0; i < shown; ++i) lines.push_back(BlockLine(status.running[i], width));
-    if (shown < status.running.size())
-        lines.push_back(FirstCharacters("+" + std::to_string(status.running.size() - shown) + " more", width));
+    const std::size_t running = status.running.size();
+    // No line for blocks has no room for "+N more" either.
+    if (blockLines > 0) {
+        const std::size_t shown = running <= blockLines ? running : blockLines - 1;
+        for (std::size_t i = 0; i < shown; ++i) lines.push_back(BlockLine(status.running[i], width));
+        if (shown < running)
+            lines.push_back(FirstCharacters("+" + std::to_string(running - shown) + " more", width));
+    }
     lines.resize(blockLines);
 
     std::string last = Counts(status);

@@ -37,7 +37,8 @@ using journal::Clock;
 std::size_t BlockLines(std::size_t atATime, std::size_t terminalHeight);
 
 // blockLines lines of running blocks ("3 · name · 0:42"; the last of them
-// "+N more" when they do not fit; blank ones when fewer run), then the
+// "+N more" when they do not fit; blank ones when fewer run; none at all
+// when blockLines is 0), then the
 // counts ("7 of 20 done · 1 failed · 2 running · 1:02 elapsed · about 2:10
 // left"). No line is wider than width characters (UTF-8): a long source
 // name is shortened, anything else cut.

@@ -24,6 +24,14 @@ std::string CursorTo(std::size_t row) { return "\033[" + std::to_string(row) + "
 
 }  // namespace
 
+AreaLayout LayOutArea(std::size_t atATime, std::size_t height, std::size_t width, LinesFor blockLines) {
+    // No line ends in the last column, where a terminal wraps.
+    if (width < 2 || height <= kLeastLogLines) return {};
+    const std::size_t lines = blockLines(atATime, height);
+    if (lines >= height - kLeastLogLines) return {};
+    return {.rows = lines + 1, .lineWidth = width - 1};
+}
+
 std::unique_ptr<StatusTerminal> StatusTerminal::Open(int fd, std::size_t atATime, LinesFor blockLines) {
     if (!isatty(fd)) return nullptr;
     std::unique_ptr<StatusTerminal> terminal(new StatusTerminal(fd, atATime, blockLines));
@@ -56,9 +64,7 @@ bool StatusTerminal::ReadSize() {
     winsize size {};
     if (ioctl(fd_, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return false;
     height_ = size.ws_row;
-    width_ = size.ws_col;
-    const std::size_t rows = blockLines_(atATime_, height_) + 1;
-    rows_ = height_ >= rows + kLeastLogLines ? rows : 0;
+    layout_ = LayOutArea(atATime_, height_, size.ws_col, blockLines_);
     return true;
 }
 
@@ -68,7 +74,7 @@ bool StatusTerminal::FollowResize() {
     // Whatever the old area left below the log's cursor goes with it.
     std::string text = std::string(kSaveCursor) + std::string(kWholeScreenScrolls) + std::string(kRestoreCursor) +
                        "\033[J";
-    if (!ReadSize()) rows_ = 0;
+    if (!ReadSize()) layout_ = {};
     posix::WriteAll(fd_, text + LayOut());
     return true;
 }
@@ -77,26 +83,28 @@ bool StatusTerminal::FollowResize() {
 // bottom, with index rather than new lines, which would go into the log),
 // then confines scrolling to the lines above the area.
 std::string StatusTerminal::LayOut() const {
-    if (rows_ == 0) return {};
+    if (layout_.rows == 0) return {};
     std::string text;
-    for (std::size_t i = 0; i < rows_; ++i) text += "\033D";
-    text += "\033[" + std::to_string(rows_) + "A";
-    text += std::string(kSaveCursor) + "\033[1;" + std::to_string(height_ - rows_) + "r" + std::string(kRestoreCursor);
+    for (std::size_t i = 0; i < layout_.rows; ++i) text += "\033D";
+    text += "\033[" + std::to_string(layout_.rows) + "A";
+    text += std::string(kSaveCursor) + "\033[1;" + std::to_string(height_ - layout_.rows) + "r" +
+            std::string(kRestoreCursor);
     return text;
 }
 
 std::string StatusTerminal::ClearArea() const {
-    if (rows_ == 0) return {};
+    if (layout_.rows == 0) return {};
     std::string text(kSaveCursor);
-    for (std::size_t row = height_ - rows_ + 1; row <= height_; ++row) text += CursorTo(row) + "\033[K";
+    for (std::size_t row = height_ - layout_.rows + 1; row <= height_; ++row)
+        text += CursorTo(row) + "\033[K";
     return text + std::string(kWholeScreenScrolls) + std::string(kRestoreCursor);
 }
 
 void StatusTerminal::Draw(const std::vector<std::string>& lines) const {
-    if (rows_ == 0) return;
+    if (layout_.rows == 0) return;
     std::string text(kSaveCursor);
-    for (std::size_t i = 0; i < rows_ && i < lines.size(); ++i)
-        text += CursorTo(height_ - rows_ + 1 + i) + lines[i] + "\033[K";
+    for (std::size_t i = 0; i < layout_.rows && i < lines.size(); ++i)
+        text += CursorTo(height_ - layout_.rows + 1 + i) + lines[i] + "\033[K";
     posix::WriteAll(fd_, text + std::string(kRestoreCursor));
 }
 

@@ -15,11 +15,25 @@
 
 namespace cadenzor::cmd {
 
+// How many lines the running blocks get when atATime run together on a
+// terminal that many lines high.
+using LinesFor = std::size_t (*)(std::size_t atATime, std::size_t height);
+
+// The area's place on a terminal of a size: blockLines(height) + 1 lines,
+// or none when the terminal is too low to keep a log above them or too
+// narrow for a character before its last column (any size from 0 x 0 up).
+struct AreaLayout {
+    std::size_t rows = 0;       // the area's lines, the counts' included; 0: no area
+    std::size_t lineWidth = 0;  // the characters a line may hold
+    std::size_t BlockLines() const { return rows > 0 ? rows - 1 : 0; }
+};
+AreaLayout LayOutArea(std::size_t atATime, std::size_t height, std::size_t width, LinesFor blockLines);
+
 class StatusTerminal {
 public:
     // The area for a status of blockLines(height) + 1 lines on fd; nothing
     // when fd is no terminal or its size cannot be told.
-    using LinesFor = std::size_t (*)(std::size_t atATime, std::size_t height);
+    using LinesFor = cmd::LinesFor;
     static std::unique_ptr<StatusTerminal> Open(int fd, std::size_t atATime, LinesFor blockLines);
     // Gives the lines back to the log and clears them.
     ~StatusTerminal();
@@ -29,13 +43,12 @@ public:
     // Takes a changed size of the terminal (SIGWINCH came): the old area is
     // cleared and a new one laid out. True when it did.
     bool FollowResize();
-    // Whether the terminal is high enough for an area at all.
-    bool Shown() const { return rows_ > 0; }
-    std::size_t BlockLines() const { return rows_ > 0 ? rows_ - 1 : 0; }
-    // The characters a line may hold: one less than the width, so that no
-    // line ends in the last column, where a terminal wraps.
-    std::size_t LineWidth() const { return width_ > 1 ? width_ - 1 : 1; }
-    // Draws the lines (BlockLines() + 1 of them) in place.
+    // Whether the terminal is large enough for an area at all.
+    bool Shown() const { return layout_.rows > 0; }
+    std::size_t BlockLines() const { return layout_.BlockLines(); }
+    std::size_t LineWidth() const { return layout_.lineWidth; }
+    // Draws the lines (BlockLines() + 1 of them) in place; nothing while
+    // there is no area.
     void Draw(const std::vector<std::string>& lines) const;
 
     // In a child process, whose programs must see the default for SIGWINCH.
@@ -51,8 +64,7 @@ private:
     std::size_t atATime_;
     LinesFor blockLines_;
     std::size_t height_ = 0;
-    std::size_t width_ = 0;
-    std::size_t rows_ = 0;  // the area's lines; 0 when the terminal is too low for one
+    AreaLayout layout_;
     struct sigaction earlier_ {};
 };
 

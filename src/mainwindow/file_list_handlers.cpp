@@ -5,7 +5,7 @@
 #include "mainwindow/file_list_sources.h"
 #include "mainwindow/file_list_view.h"
 #include "mainwindow/main_window.h"
-#include "mainwindow/open_paths_link.h"
+#include "platform/qt/open_paths_link.h"
 #include "platform/platform.h"
 #include "platform/qt/ansi_text.h"
 #include "platform/qt/dialog_seams.h"

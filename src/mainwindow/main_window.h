@@ -77,7 +77,7 @@ public:
     void AddFilesThroughDialog();
     void AddDroppedPaths(const QStringList& nativePaths);
     // Takes paths that a later `cadenzor PATH...` of the same data folder
-    // sends (mainwindow/open_paths_link.h), as a drop, and comes to the front.
+    // sends (platform/qt/open_paths_link.h), as a drop, and comes to the front.
     void AcceptPathsFrom(const QString& serverName);
     void RemoveSelectedFiles();
     void ClearFiles();

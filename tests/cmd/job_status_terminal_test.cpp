@@ -313,6 +313,43 @@ TEST_F(JobStatusTest, ATerminalThatStopsBackgroundWritersStillShowsTheBlocks) {
     EXPECT_EQ(LogText(run.Shown()), "first\n" + kRule + "\nsecond\n" + kRule + "\nLAME: 2 of 2 done\n");
 }
 
+// Two blocks converting two at a time while the terminal is made too low
+// for the area, then 0 x 0, then large again: the console keeps running
+// with plain output, takes the area up again, and finishes the job.
+TEST_F(JobStatusTest, ATerminalResizedTooSmallKeepsTheJobRunning) {
+    WriteJob();
+    Write("go.bat", "@echo off\r\ntitle LAME\r\nZ:\r\ncd \"" + WindowsFolder() +
+                        "\"\r\nsh block.sh \"b.wav\" wait\r\n" + kSeparator +
+                        "\r\nsh block.sh \"c.wav\" wait\r\n" + kSeparator + "\r\n\r\n");
+    TerminalRun run(Arguments(2), 24, 80);
+    ASSERT_TRUE(run.Started());
+    ASSERT_TRUE(run.ReadUntil([&](const std::string& text) {
+        return text.find("0 of 2 done" + kDot + "2 running") != std::string::npos;
+    })) << run.Shown();
+    // The old area goes (the whole screen scrolls again) and no new one is
+    // laid out; each size is taken before the next comes.
+    const std::string areaGone = "\0337\033[r\0338\033[J";
+    const auto gone = [&](const std::string& text) { return text.find(areaGone) != std::string::npos; };
+    const std::pair<unsigned short, unsigned short> sizes[] = {{3, 80}, {0, 0}, {1, 1}, {24, 1}};
+    for (const auto& [rows, columns] : sizes) {
+        ASSERT_TRUE(SetTerminalSize(run.Terminal(), rows, columns));
+        kill(run.Pid(), SIGWINCH);
+        ASSERT_TRUE(run.ReadUntil(gone)) << rows << " x " << columns << ": " << run.Shown();
+    }
+    ASSERT_TRUE(SetTerminalSize(run.Terminal(), 24, 80));
+    kill(run.Pid(), SIGWINCH);
+    ASSERT_TRUE(run.ReadUntil([&](const std::string& text) {
+        return text.find("0 of 2 done" + kDot + "2 running") != std::string::npos;
+    })) << run.Shown();
+
+    Write("released", "");
+    EXPECT_EQ(run.Finish(), 0);
+    const Finished plain = Start(Arguments(2));
+    EXPECT_EQ(plain.output, "b.wav starts\nb.wav ends\n" + kRule + "\nc.wav starts\nc.wav ends\n" + kRule +
+                                "\nLAME: 2 of 2 done\n");
+    EXPECT_EQ(LogText(run.Shown()), plain.output);
+}
+
 // Ctrl+C gives the terminal back whole before the job names what it did
 // not finish.
 TEST_F(JobStatusTest, AnInterruptRestoresTheTerminal) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "cmd/status_terminal.h"
+
 namespace cadenzor::cmd {
 namespace {
 
@@ -109,6 +111,57 @@ TEST(StatusAreaTest, ClockAndAreaHeight) {
     EXPECT_EQ(BlockLines(4, 24), 4u);
     EXPECT_EQ(BlockLines(64, 24), 8u);
     EXPECT_EQ(BlockLines(4, 2), 1u);
+}
+
+struct SizeCase {
+    std::size_t height, width, atATime, running;
+    std::size_t rows;                // 0: no area, plain output
+    std::vector<std::string> lines;  // drawn when there is an area
+};
+
+// Any terminal, from 0 x 0 up, with any number running: an area only where
+// a log still fits above it and a line has a character before the last
+// column, and lines that fit it; the status never fails for want of room.
+TEST(StatusAreaTest, EveryTerminalSizeGetsAnAreaThatFitsOrNone) {
+    const auto track = [](std::size_t number) {
+        return "Track " + std::string(number < 10 ? "0" : "") + std::to_string(number) + ".wav";
+    };
+    const auto block = [&](std::size_t number) {
+        return std::to_string(number) + " \xC2\xB7 " + track(number) + " \xC2\xB7 0:05";
+    };
+    const std::string idle = "7 of 20 done \xC2\xB7 1 failed \xC2\xB7 1:02 elapsed \xC2\xB7 about 2:10 left";
+    const SizeCase cases[] = {
+        {0, 0, 2, 2, 0, {}},
+        {1, 1, 2, 2, 0, {}},
+        {3, 80, 2, 2, 0, {}},
+        {3, 80, 1, 0, 0, {}},
+        {4, 80, 2, 2, 2, {"+2 more", CountsWith(2)}},
+        {4, 80, 2, 1, 2, {block(8), CountsWith(1)}},
+        {4, 80, 2, 0, 2, {"", idle}},
+        {6, 80, 2, 2, 3, {block(8), block(9), CountsWith(2)}},
+        {24, 1, 2, 2, 0, {}},
+        {24, 2, 2, 2, 3, {"8", "9", "7"}},
+        {24, 12, 2, 2, 3, {"8 \xC2\xB7 0:05", "9 \xC2\xB7 0:05", "7 of 20 don"}},
+        {24, 16, 2, 1, 3, {"8 \xC2\xB7 Tra\xE2\x80\xA6 \xC2\xB7 0:05", "", "7 of 20 done \xC2\xB7 "}},
+        {24, 80, 64, 12, 9,
+         {block(8), block(9), block(10), block(11), block(12), block(13), block(14), "+5 more", CountsWith(12)}},
+        {65535, 65535, 1, 3, 2, {"+3 more", CountsWith(3)}},
+    };
+    for (const SizeCase& c : cases) {
+        const std::string what = std::to_string(c.height) + " x " + std::to_string(c.width) + ", " +
+                                 std::to_string(c.running) + " running";
+        const AreaLayout layout = LayOutArea(c.atATime, c.height, c.width, BlockLines);
+        EXPECT_EQ(layout.rows, c.rows) << what;
+        JobStatus status = TwentyBlocks();
+        status.running.clear();
+        for (std::size_t i = 0; i < c.running; ++i) status.running.push_back({8 + i, track(8 + i), 5});
+        // What the console asks for on every redraw, an area or not.
+        const std::vector<std::string> lines = StatusLines(status, layout.BlockLines(), layout.lineWidth);
+        ASSERT_EQ(lines.size(), layout.BlockLines() + 1) << what;
+        if (layout.rows > 0) {
+            EXPECT_EQ(lines, c.lines) << what;
+        }
+    }
 }
 
 }  // namespace

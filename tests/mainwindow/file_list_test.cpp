@@ -10,7 +10,7 @@
 
 #include "main_window_fixture.h"
 #include "mainwindow/file_list_sources.h"
-#include "mainwindow/open_paths_link.h"
+#include "platform/qt/open_paths_link.h"
 
 namespace cadenzor::testing {
 namespace {

@@ -42,13 +42,26 @@ std::vector<std::string> Bases() {
     return bases;
 }
 
+// The usual folder's name under a base, made when missing.
+std::string MadeUsualFolder(const std::string& base) {
+    const std::string usual = (base == "/" ? "" : base) + "/cadenzor-" + std::to_string(::geteuid());
+    ::mkdir(usual.c_str(), 0700);
+    return usual;
+}
+
 }  // namespace
+
+std::optional<std::string> UsualPrivateFolder() {
+    for (const std::string& base : Bases()) {
+        if (TrustedBase(base)) return MadeUsualFolder(base);
+    }
+    return std::nullopt;
+}
 
 std::optional<std::string> PrivateTempFolder::Get() {
     for (const std::string& base : Bases()) {
         if (!TrustedBase(base)) continue;
-        const std::string usual = (base == "/" ? "" : base) + "/cadenzor-" + std::to_string(::geteuid());
-        ::mkdir(usual.c_str(), 0700);
+        const std::string usual = MadeUsualFolder(base);
         if (IsPrivate(usual)) return usual;
         if (made_.starts_with(usual + "-") && IsPrivate(made_)) return made_;
         std::string name = usual + "-XXXXXX";

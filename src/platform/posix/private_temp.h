@@ -13,6 +13,11 @@
 
 namespace cadenzor::posix {
 
+// The usual name alone, under the first trustworthy base, made with mode
+// 0700 when missing; nothing when no base is trustworthy. What holds the
+// name is for the caller to check.
+std::optional<std::string> UsualPrivateFolder();
+
 class PrivateTempFolder {
 public:
     // Under TMPDIR when it is an absolute path and trustworthy, else under
