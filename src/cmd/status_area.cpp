@@ -57,8 +57,13 @@ std::vector<std::string> StatusLines(const JobStatus& status, std::size_t blockL
     if (blockLines > 0) {
         const std::size_t shown = running <= blockLines ? running : blockLines - 1;
         for (std::size_t i = 0; i < shown; ++i) lines.push_back(BlockLine(status.running[i], width));
-        if (shown < running)
-            lines.push_back(FirstCharacters("+" + std::to_string(running - shown) + " more", width));
+        if (shown < running) {
+            // Appended, not "+" + string: GCC 12 warns falsely of overlapping
+            // copies in a literal put before a temporary string (-Wrestrict).
+            std::string more = "+";
+            more.append(std::to_string(running - shown)).append(" more");
+            lines.push_back(FirstCharacters(more, width));
+        }
     }
     lines.resize(blockLines);
 
