@@ -32,8 +32,9 @@ public:
     bool Covers(std::size_t blockCount) const { return plan_.blocks.size() == blockCount && blockCount > 0; }
     const journal::BlockPlan& Block(std::size_t block) const { return plan_.blocks[block]; }
 
-    // Before a block runs: its outputs that exist already are renamed aside
-    // and its start recorded. Nothing when the block may run, else why not.
+    // Before a block runs: its outputs that exist already are renamed aside,
+    // its source looked at (the block may delete it) and its start
+    // recorded. Nothing when the block may run, else why not.
     std::optional<std::string> Starting(std::size_t block);
     // In the block's own process, before its source is deleted: nothing when
     // the deletion may go on, else why not. Other paths are no concern.
@@ -63,6 +64,7 @@ private:
     struct Progress {
         std::vector<std::pair<std::string, std::string>> asides;  // output, where it was set aside
         std::vector<std::string> temporariesThere;                 // existed before the block: not ours
+        std::optional<journal::FileState> source;                  // as the block found it: what it converts
     };
 
     std::string journalPath_;
