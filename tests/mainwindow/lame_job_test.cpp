@@ -198,7 +198,7 @@ TEST_F(SkipJobTest, AnotherOptionsLineOrAJournalOfTheEarlierFormatConvertsAgain)
 
     Box("cmblame")->setEditText(QStringLiteral("--silent -b 32"));
     EXPECT_TRUE(ListAndGo({"a.wav"})) << Said();
-    EXPECT_NE(app.Read("out/a.mp3"), first) << "made by the new options line";
+    EXPECT_TRUE(app.Read("out/a.mp3") != first) << "made by the new options line";
     EXPECT_FALSE(ListAndGo({"a.wav"})) << "up to date again";
 
     app.Write("go.job", EarlierFormat(app.Read("go.job")));
