@@ -243,6 +243,23 @@ std::string Doubled(const std::string& path) {
     return text;
 }
 
+// What decides whether an output is up to date leaves the delete guard
+// out: the same job with "Delete source files" the other way has the same
+// command digests, and a file listed alone (the others skipped) the one it
+// had among them.
+void CheckCommandDigests(const JobRecord& record, const std::string& script, const journal::JobPlan& plan) {
+    JobRecord toggled = record;
+    toggled.deleteSources = !record.deleteSources;
+    const JobOutcome other = BuildJobScript(toggled);
+    if (!other.Refused() && BlockCommandDigests(other.scriptText) != BlockCommandDigests(script))
+        Fail("\"Delete source files\" changes a block's command digest", record, script);
+    JobRecord alone = record;
+    alone.items = {record.items.back()};
+    const JobOutcome single = BuildJobScript(alone);
+    if (!single.Refused() && BlockCommandDigests(single.scriptText) != std::vector{plan.blocks.back().command})
+        Fail("a file listed alone has another command digest", record, script);
+}
+
 // The journal Go writes for the script names its blocks one by one, each
 // with its own source, and reads back as it was written.
 void CheckJournal(const JobRecord& record, const std::string& script) {
@@ -268,7 +285,9 @@ void CheckJournal(const JobRecord& record, const std::string& script) {
             for (const std::string& piece : QuotedPieces(lines[line])) named = named || piece == Doubled(planned.source);
         }
         if (!named) Fail("a block does not name its journal's source", record, script);
+        if (planned.command.empty()) Fail("a block has no command digest", record, script);
     }
+    CheckCommandDigests(record, script, plan);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -44,6 +44,14 @@ bool Exists(const std::string& path) {
     return lstat(path.c_str(), &info) == 0;
 }
 
+std::optional<journal::FileState> Stat(const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) return std::nullopt;
+    const std::int64_t mtimeNs = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    return journal::FileState{{static_cast<std::uint64_t>(info.st_size), mtimeNs},
+                              static_cast<std::uint64_t>(info.st_ino)};
+}
+
 bool SameFile(const std::string& a, const std::string& b) {
     struct stat first {}, second {};
     return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
@@ -133,6 +141,7 @@ std::optional<std::string> JobGuard::Starting(std::size_t block) {
     for (const std::string& temporary : plan_.blocks[block].temporaries) {
         if (Exists(Posix(temporary))) progress.temporariesThere.push_back(Posix(temporary));
     }
+    progress.source = Stat(Posix(plan_.blocks[block].source));
     Append(journal::RecordLine(journal::BlockRecord::Of(journal::BlockState::Started, block, NowMs())));
     return std::nullopt;
 }
@@ -199,13 +208,14 @@ void JobGuard::Ended(std::size_t block, bool& failed, std::string& reason, const
 bool JobGuard::RecordFinished(std::size_t block) const {
     const journal::BlockPlan& plan = plan_.blocks[block];
     // What the outputs are now, so that a later job can tell they are still
-    // as this one left them.
+    // as this one left them, and what they were made from.
+    std::optional<journal::MadeFrom> madeFrom;
+    if (progress_[block].source && !plan.command.empty())
+        madeFrom = journal::MadeFrom{plan.source, *progress_[block].source, plan.command};
     std::string lines;
     for (const std::string& output : plan.outputs) {
-        struct stat info {};
-        if (stat(Posix(output).c_str(), &info) != 0) continue;
-        const std::int64_t mtimeNs = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
-        lines += journal::WroteLine(block, {output, {static_cast<std::uint64_t>(info.st_size), mtimeNs}});
+        if (const std::optional<journal::FileState> state = Stat(Posix(output)))
+            lines += journal::WroteLine(block, {output, state->stamp, madeFrom});
     }
     return Append(lines + journal::RecordLine(journal::BlockRecord::Of(journal::BlockState::Finished, block, NowMs())));
 }

@@ -36,8 +36,9 @@ public:
 
     // Before a block runs: its outputs are claimed (no other job, of any
     // data folder, writes them until the block is done), those that exist
-    // already are renamed aside, and its start recorded. Nothing when the
-    // block may run, else why not; a block refused touched nothing.
+    // already are renamed aside, its source looked at (the block may delete
+    // it) and its start recorded. Nothing when the block may run, else why
+    // not; a block refused touched nothing.
     std::optional<std::string> Starting(std::size_t block);
     // Adds the descriptors that hold a started block's claims, for a forked
     // process to close: the claims stay with this process alone.
@@ -89,6 +90,7 @@ private:
         std::vector<posix::OutputClaim> claims;
         std::vector<std::pair<std::string, std::string>> asides;  // output, where it was set aside
         std::vector<std::string> temporariesThere;                 // existed before the block: not ours
+        std::optional<journal::FileState> source;                  // as the block found it: what it converts
     };
 
     std::string journalPath_;

@@ -49,8 +49,6 @@ std::string MoveLine(const JobItem& item, const FilePaths& paths) {
     return std::string(kLineEnd) + "move " + Quoted(EscapePercent(WavBesideSource(item, paths))) + " " + target;
 }
 
-constexpr std::string_view kErrorCheck = "if errorlevel 1 goto error";
-
 bool IsProgramLine(std::string_view line) { return line.starts_with('"') || line.starts_with("move "); }
 
 // The errorlevel is only the last program's, so a source may be deleted
@@ -66,14 +64,14 @@ void CheckEveryProgram(std::string& script, std::size_t blockStart) {
         const std::size_t end = block.find(kLineEnd, start);
         const std::string_view line = std::string_view(block).substr(start, end - start);
         if (unchecked && !line.starts_with("del ")) {
-            AppendLine(script, kErrorCheck);
+            AppendLine(script, kErrorCheckLine);
             unchecked = false;
         }
         AppendLine(script, line);
         unchecked = unchecked || IsProgramLine(line);
         start = end + kLineEnd.size();
     }
-    if (unchecked) AppendLine(script, kErrorCheck);
+    if (unchecked) AppendLine(script, kErrorCheckLine);
 }
 
 void AppendTemplateLine(std::string_view pattern, const CommandContext& context, std::string& script) {
@@ -266,9 +264,9 @@ private:
         if (choice.tagging && record_.tagsEnabled && record_.tagsTicked) AppendTaggingStep(context_, script);
         if (record_.deleteSources) {
             CheckEveryProgram(script, blockStart);
-            script += "if errorlevel 0 del ";
+            script += kDeleteSourceLine;
             AppendLine(script, context_.src);
-            AppendLine(script, ":error");
+            AppendLine(script, kErrorLabelLine);
         }
         if (record_.items.size() > 1) AppendLine(script, kSeparatorLine);
         return std::nullopt;

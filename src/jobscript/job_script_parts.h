@@ -30,6 +30,13 @@ inline constexpr int kMaxFilesAtATime = 64;
 inline constexpr std::string_view kSeparatorLine =
     "echo -------------------------------------------------------------------------------";
 
+// The lines that guard a source's deletion, with "Delete source files"
+// ticked: a check after each program line, the deletion itself (this and
+// the source) and the label the checks jump to.
+inline constexpr std::string_view kErrorCheckLine = "if errorlevel 1 goto error";
+inline constexpr std::string_view kDeleteSourceLine = "if errorlevel 0 del ";
+inline constexpr std::string_view kErrorLabelLine = ":error";
+
 // Where the parts of a script lie, as line numbers.
 struct JobScriptParts {
     std::size_t headerEnd = 0;              // the header is lines [0, headerEnd)
@@ -42,5 +49,14 @@ struct JobScriptParts {
 // The parts of a script given as its lines (without line ends); nothing
 // when the lines do not have the shape above, or hold no block.
 std::optional<JobScriptParts> SplitJobScript(const std::vector<std::string>& lines);
+std::optional<JobScriptParts> SplitJobScript(const std::vector<std::string_view>& lines);
+
+// A digest of each file block's command lines as the script's text holds
+// them, in block order: what the block makes of its source. The lines that
+// guard the source's deletion and the separator are left out, so that
+// ticking "Delete source files", or listing one file more, leaves every
+// block's digest as it was. Empty when the text does not have the shape
+// above.
+std::vector<std::string> BlockCommandDigests(std::string_view scriptText);
 
 }  // namespace cadenzor

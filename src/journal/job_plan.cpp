@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "jobscript/job_script_parts.h"
+
 namespace cadenzor::journal {
 
 JobPlan PlanFor(const std::vector<ItemFiles>& items, std::string_view scriptText,
@@ -9,11 +11,20 @@ JobPlan PlanFor(const std::vector<ItemFiles>& items, std::string_view scriptText
     JobPlan plan;
     plan.id = NewJobId();
     plan.scriptDigest = ScriptDigest(scriptText, "\r\n");
-    plan.blocks.reserve(items.size());
+    plan.blocks = BlocksFor(items, scriptText, listIndices);
+    return plan;
+}
+
+std::vector<BlockPlan> BlocksFor(const std::vector<ItemFiles>& items, std::string_view scriptText,
+                                 const std::vector<std::size_t>& listIndices) {
+    std::vector<std::string> commands = BlockCommandDigests(scriptText);
+    if (commands.size() != items.size()) commands.assign(items.size(), std::string());
+    std::vector<BlockPlan> blocks;
+    blocks.reserve(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
         const ItemFiles& item = items[i];
         BlockPlan block{listIndices.empty() ? i : listIndices[i], item.source, {}, item.temporaries,
-                        item.deletesSource};
+                        item.deletesSource, std::move(commands[i])};
         // A path written more often than it is moved or deleted stays (oggdec's
         // WAV moved into the folder it already lies in is written twice).
         for (const std::string& path : item.writes) {
@@ -22,9 +33,9 @@ JobPlan PlanFor(const std::vector<ItemFiles>& items, std::string_view scriptText
             const bool listed = std::find(block.outputs.begin(), block.outputs.end(), path) != block.outputs.end();
             if (written > taken && !listed) block.outputs.push_back(path);
         }
-        plan.blocks.push_back(std::move(block));
+        blocks.push_back(std::move(block));
     }
-    return plan;
+    return blocks;
 }
 
 }  // namespace cadenzor::journal

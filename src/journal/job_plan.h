@@ -19,4 +19,9 @@ namespace cadenzor::journal {
 JobPlan PlanFor(const std::vector<ItemFiles>& items, std::string_view scriptText,
                 const std::vector<std::size_t>& listIndices = {});
 
+// The plan's blocks alone, each with the digest of its command lines in the
+// script (none when the script's blocks are not the items').
+std::vector<BlockPlan> BlocksFor(const std::vector<ItemFiles>& items, std::string_view scriptText,
+                                 const std::vector<std::size_t>& listIndices = {});
+
 }  // namespace cadenzor::journal

@@ -8,6 +8,8 @@
 #include <random>
 #include <unordered_map>
 
+#include "base/text_digest.h"
+
 namespace cadenzor::journal {
 
 namespace {
@@ -39,13 +41,17 @@ void AppendEscaped(std::string& text, std::string_view field) {
     text.append(field.substr(plain));
 }
 
-void AppendLine(std::string& text, std::initializer_list<std::string_view> fields) {
+void AppendFields(std::string& text, std::initializer_list<std::string_view> fields) {
     bool first = true;
     for (const std::string_view field : fields) {
         if (!first) text += '\t';
         first = false;
         AppendEscaped(text, field);
     }
+}
+
+void AppendLine(std::string& text, std::initializer_list<std::string_view> fields) {
+    AppendFields(text, fields);
     text += '\n';
 }
 
@@ -117,18 +123,21 @@ public:
     std::string_view operator[](std::size_t i) const { return fields_[i]; }
 
 private:
-    static constexpr std::size_t kMost = 5;  // no line has more
+    static constexpr std::size_t kMost = 10;  // no line has more
     std::array<std::string_view, kMost> fields_{};
     std::array<std::string, kMost> unescaped_{};
     std::size_t count_ = 0;
 };
 
+// Any 64-bit number: an inode number may take all 20 digits.
 std::optional<std::uint64_t> Number(std::string_view text) {
-    if (text.empty() || text.size() > 19) return std::nullopt;
+    if (text.empty()) return std::nullopt;
     std::uint64_t value = 0;
     for (const char c : text) {
         if (c < '0' || c > '9') return std::nullopt;
-        value = value * 10 + static_cast<std::uint64_t>(c - '0');
+        const auto digit = static_cast<std::uint64_t>(c - '0');
+        if (value > (UINT64_MAX - digit) / 10) return std::nullopt;
+        value = value * 10 + digit;
     }
     return value;
 }
@@ -162,6 +171,42 @@ std::optional<BlockState> StateOf(std::string_view word) {
     return std::nullopt;
 }
 
+// An output's fields (journal.h) from the given one on: nothing when they
+// break the format. Without what it was made from, it comes from an
+// earlier format.
+constexpr std::size_t kOutputFields = 3;
+constexpr std::size_t kMadeFromFields = 5;
+std::optional<KnownOutput> OutputFrom(const LineFields& fields, std::size_t first) {
+    const std::size_t count = fields.size() - first;
+    if (count != kOutputFields && count != kOutputFields + kMadeFromFields) return std::nullopt;
+    const auto size = Number(fields[first]);
+    const auto mtime = SignedNumber(fields[first + 1]);
+    if (!size || !mtime) return std::nullopt;
+    KnownOutput output{std::string(fields[first + 2]), {*size, *mtime}};
+    if (count == kOutputFields) return output;
+    const std::size_t made = first + kOutputFields;
+    const auto sourceSize = Number(fields[made]);
+    const auto sourceMtime = SignedNumber(fields[made + 1]);
+    const auto inode = Number(fields[made + 2]);
+    if (!sourceSize || !sourceMtime || !inode) return std::nullopt;
+    output.madeFrom =
+        MadeFrom{std::string(fields[made + 4]), {{*sourceSize, *sourceMtime}, *inode}, std::string(fields[made + 3])};
+    return output;
+}
+
+void AppendOutputLine(std::string& text, std::initializer_list<std::string_view> head, const KnownOutput& output) {
+    AppendFields(text, head);
+    text += '\t';
+    AppendFields(text, {Decimal(output.stamp.size), Decimal(output.stamp.mtimeNs), output.path});
+    if (const std::optional<MadeFrom>& made = output.madeFrom) {
+        const FileState& source = made->sourceState;
+        text += '\t';
+        AppendFields(text, {Decimal(source.stamp.size), Decimal(source.stamp.mtimeNs), Decimal(source.inode),
+                            made->command, made->source});
+    }
+    text += '\n';
+}
+
 // Reads one line into the journal; false when the line breaks the format.
 bool TakeFields(Journal& journal, const LineFields& fields) {
     const std::string_view word = fields[0];
@@ -171,7 +216,7 @@ bool TakeFields(Journal& journal, const LineFields& fields) {
             plan.id = fields[1];
         } else if (word == "script" && fields.size() == 2) {
             plan.scriptDigest = fields[1];
-        } else if (word == "block" && fields.size() == 5) {
+        } else if (word == "block" && (fields.size() == 5 || fields.size() == 6)) {
             const auto block = Number(fields[1]);
             const auto listIndex = Number(fields[2]);
             if (!block || *block != plan.blocks.size() || !listIndex) return false;
@@ -179,6 +224,7 @@ bool TakeFields(Journal& journal, const LineFields& fields) {
             planned.listIndex = *listIndex;
             planned.source = fields[4];
             planned.deletesSource = fields[3] == "1";
+            if (fields.size() == 6) planned.command = fields[5];
             plan.blocks.push_back(std::move(planned));
         } else if ((word == "output" || word == "temporary") && fields.size() == 3) {
             const auto block = Number(fields[1]);
@@ -192,11 +238,10 @@ bool TakeFields(Journal& journal, const LineFields& fields) {
         } else if (word == "skipped" && fields.size() == 3) {
             plan.skipped = Number(fields[1]).value_or(0);
             plan.listed = Number(fields[2]).value_or(0);
-        } else if (word == "known" && fields.size() == 4) {
-            const auto size = Number(fields[1]);
-            const auto mtime = SignedNumber(fields[2]);
-            if (!size || !mtime) return false;
-            plan.known.push_back({std::string(fields[3]), {*size, *mtime}});
+        } else if (word == "known") {
+            std::optional<KnownOutput> output = OutputFrom(fields, 1);
+            if (!output) return false;
+            plan.known.push_back(std::move(*output));
         } else if (word == "planned" && fields.size() == 1) {
             journal.planned = true;
         } else {
@@ -204,12 +249,11 @@ bool TakeFields(Journal& journal, const LineFields& fields) {
         }
         return true;
     }
-    if (word == "wrote" && fields.size() == 5) {
+    if (word == "wrote" && fields.size() > 2) {
         const auto block = Number(fields[1]);
-        const auto size = Number(fields[2]);
-        const auto mtime = SignedNumber(fields[3]);
-        if (!block || !size || !mtime) return false;
-        if (*block < plan.blocks.size()) journal.wrote.push_back({*block, {std::string(fields[4]), {*size, *mtime}}});
+        std::optional<KnownOutput> output = OutputFrom(fields, 2);
+        if (!block || !output) return false;
+        if (*block < plan.blocks.size()) journal.wrote.push_back({*block, std::move(*output)});
         return true;
     }
     if (word == "ended" && fields.size() == 2) {
@@ -277,7 +321,8 @@ std::size_t PlanTextRoom(const JobPlan& plan) {
     constexpr std::size_t kLineRoom = 64;  // a line's word, numbers and separators
     auto room = [](const std::string& path) { return path.size() + path.size() / 2 + kLineRoom; };
     std::size_t total = 4 * kLineRoom + plan.id.size() + plan.scriptDigest.size();
-    for (const KnownOutput& output : plan.known) total += room(output.path);
+    for (const KnownOutput& output : plan.known)
+        total += room(output.path) + (output.madeFrom ? room(output.madeFrom->source) : 0);
     for (const BlockPlan& block : plan.blocks) {
         total += room(block.source) + room(block.shownName);
         for (const std::string& path : block.outputs) total += room(path);
@@ -294,12 +339,13 @@ std::string PlanText(const JobPlan& plan) {
     text.append(JournalHead(plan.id));
     AppendLine(text, {"script", plan.scriptDigest});
     if (plan.skipped > 0) AppendLine(text, {"skipped", Decimal(plan.skipped), Decimal(plan.listed)});
-    for (const KnownOutput& output : plan.known)
-        AppendLine(text, {"known", Decimal(output.stamp.size), Decimal(output.stamp.mtimeNs), output.path});
+    for (const KnownOutput& output : plan.known) AppendOutputLine(text, {"known"}, output);
     for (std::size_t i = 0; i < plan.blocks.size(); ++i) {
         const BlockPlan& block = plan.blocks[i];
         const Decimal index(i);
-        AppendLine(text, {"block", index, Decimal(block.listIndex), block.deletesSource ? "1" : "0", block.source});
+        AppendFields(text, {"block", index, Decimal(block.listIndex), block.deletesSource ? "1" : "0", block.source});
+        if (!block.command.empty()) AppendEscaped(text += '\t', block.command);
+        text += '\n';
         for (const std::string& path : block.outputs) AppendLine(text, {"output", index, path});
         for (const std::string& path : block.temporaries) AppendLine(text, {"temporary", index, path});
         if (!block.shownName.empty()) AppendLine(text, {"shown", index, block.shownName});
@@ -326,7 +372,9 @@ std::string RecordLine(const BlockRecord& record) {
 std::string EndedLine(std::int64_t unixMs) { return Line({"ended", Decimal(unixMs)}); }
 
 std::string WroteLine(std::size_t block, const KnownOutput& output) {
-    return Line({"wrote", Decimal(block), Decimal(output.stamp.size), Decimal(output.stamp.mtimeNs), output.path});
+    std::string line;
+    AppendOutputLine(line, {"wrote", Decimal(block)}, output);
+    return line;
 }
 
 JournalReader::JournalReader(JobPlan plan) : headerRead_(true) {
@@ -377,19 +425,7 @@ std::optional<Journal> ReadJournal(std::string_view text) {
 }
 
 std::string ScriptDigest(std::string_view scriptText, std::string_view tail) {
-    // FNV-1a over the bytes, with the length: enough to tell two scripts apart,
-    // not a defence against anybody.
-    std::uint64_t hash = 1469598103934665603ULL;
-    for (const std::string_view part : {scriptText, tail}) {
-        for (const char c : part) {
-            hash ^= static_cast<unsigned char>(c);
-            hash *= 1099511628211ULL;
-        }
-    }
-    char text[48];
-    std::snprintf(text, sizeof text, "%zu-%016llx", scriptText.size() + tail.size(),
-                  static_cast<unsigned long long>(hash));
-    return text;
+    return TextDigest().Add(scriptText).Add(tail).Text();
 }
 
 std::string NewJobId() {

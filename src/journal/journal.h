@@ -14,19 +14,29 @@
 //   cadenzor-job 1
 //   id <job id>
 //   script <digest of go.bat's bytes>
-//   block <block> <list index> <deletes source: 0|1> <source>
+//   block <block> <list index> <deletes source: 0|1> <source> <command digest>
 //   output <block> <path>          a file the block keeps
 //   temporary <block> <path>       a file the block writes, then moves or deletes
 //   shown <block> <name>           how the console names the block's source: its
 //                                  path below the folder it was dropped with
 //                                  (optional; without it, the source's file name)
 //   skipped <count> <listed>       items Go left out, their outputs up to date
-//   known <size> <mtime ns> <path> an output finished by an earlier job, as it was then
+//   known <output fields>          an output finished by an earlier job, as it was then
 //   planned                        the end of Go's part
 //   started|finished|interrupted <block> <unix ms>
 //   failed <block> <unix ms> <reason> <failing command line>
-//   wrote <block> <size> <mtime ns> <path>   an output as its finished block left it
+//   wrote <block> <output fields>  an output as its finished block left it
 //   ended <unix ms>
+//
+// where an output's fields are
+//
+//   <size> <mtime ns> <path> <source size> <source mtime ns> <source inode> <command digest> <source>
+//
+// the output, then the source it was made from as its block found it before
+// it ran and the digest of the block's command lines (BlockCommandDigests).
+// Journals written before outputs said what they were made from end block
+// lines after the source and output fields after the path: such an output
+// is never up to date again, and such a block's outputs neither.
 //
 // A block that deletes its source appends its "wrote" lines and "finished"
 // from its own process, before the delete; nothing is recorded of it after
@@ -52,6 +62,7 @@ struct BlockPlan {
     // The source as the console names it ("Artist\\Album\\01.flac", below the
     // dropped folder); empty for the source's file name.
     std::string shownName{};
+    std::string command{};  // the digest of its command lines; empty from an earlier format
     bool operator==(const BlockPlan&) const = default;
 };
 
@@ -63,9 +74,30 @@ struct FileStamp {
     bool operator==(const FileStamp&) const = default;
 };
 
+// What a look at a file tells of which file it is: enough to tell a file
+// replaced under the same name, whatever time it carries (mv, unzip and
+// cp -p keep an older one). Neither the device nor the change time: a
+// chmod -R, or a disk that comes back under another device number, changes
+// no file.
+struct FileState {
+    FileStamp stamp;
+    std::uint64_t inode = 0;
+    bool operator==(const FileState&) const = default;
+};
+
+// What an output was made from: its source as the block found it before it
+// ran, and the digest of the block's command lines.
+struct MadeFrom {
+    std::string source;
+    FileState sourceState;
+    std::string command;
+    bool operator==(const MadeFrom&) const = default;
+};
+
 struct KnownOutput {
     std::string path;
     FileStamp stamp;
+    std::optional<MadeFrom> madeFrom{};  // nothing from a journal of the earlier format
     bool operator==(const KnownOutput&) const = default;
 };
 

@@ -138,7 +138,7 @@ void frmMain::Go() {
         const std::optional<FileFacts>& source = facts.Of(item.source);
         shape.weights.push_back(source ? double(source->size) : 0);
     }
-    const SkipDecision skips = DecideSkips(facts, scriptPath, files, ReadOptions().skipUpToDate);
+    const SkipDecision skips = DecideSkips(facts, scriptPath, files, outcome.scriptText, ReadOptions().skipUpToDate);
     if (!files.empty() && skips.kept.empty()) {
         ShowMessage(this, "Every output is up to date.", MessageIcon::Information);
         return;

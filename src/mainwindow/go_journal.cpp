@@ -20,25 +20,25 @@ std::optional<Refusal> CheckSourcesDeclareLength(Platform& platform, const std::
 }
 
 SkipDecision DecideSkips(FileFactsCache& facts, const std::string& scriptPath, const std::vector<ItemFiles>& items,
-                         bool skip) {
+                         const std::string& scriptText, bool skip) {
     Platform& platform = facts.platform();
     SkipDecision decision;
     decision.listed = items.size();
-    const journal::StampOf stampOf = [&facts](const std::string& path) -> std::optional<journal::FileStamp> {
+    const journal::FileStateOf stateOf = [&facts](const std::string& path) -> std::optional<journal::FileState> {
         const std::optional<FileFacts>& found = facts.Of(path);
         if (!found) return std::nullopt;
-        return journal::FileStamp{found->size, found->mtimeNs};
+        return journal::FileState{{found->size, found->mtimeNs}, found->id.index};
     };
     std::vector<journal::KnownOutput> finished;
     if (const auto text = platform.ReadFile(journal::JournalPathFor(scriptPath))) {
         if (const auto earlier = journal::ReadJournal(*text)) finished = earlier->FinishedOutputs();
     }
     const std::vector<bool> upToDate =
-        skip ? journal::UpToDateItems(items, finished, stampOf) : std::vector<bool>(items.size(), false);
+        skip ? journal::UpToDateItems(items, scriptText, finished, stateOf) : std::vector<bool>(items.size(), false);
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (!upToDate[i]) decision.kept.push_back(i);
     }
-    decision.known = journal::StillAsTheyWere(finished, stampOf);
+    decision.known = journal::StillAsTheyWere(finished, stateOf);
     return decision;
 }
 

@@ -22,8 +22,9 @@ std::optional<Refusal> CheckSourcesDeclareLength(Platform& platform, const std::
 
 // Which listed items the job converts, from the journal of the job before
 // it: with skip, those whose outputs are not all up to date (every item
-// otherwise). The outputs earlier jobs finished that are still as they were
-// are carried into the new journal either way. Sources and outputs are
+// otherwise), judged against the blocks of scriptText, the script built for
+// all the items. The outputs earlier jobs finished that are still as they
+// were are carried into the new journal either way. Sources and outputs are
 // looked at through the facts the start checks gathered.
 struct SkipDecision {
     std::vector<std::size_t> kept;            // list indices, in order
@@ -31,7 +32,7 @@ struct SkipDecision {
     std::vector<journal::KnownOutput> known;
 };
 SkipDecision DecideSkips(FileFactsCache& facts, const std::string& scriptPath, const std::vector<ItemFiles>& items,
-                         bool skip);
+                         const std::string& scriptText, bool skip);
 
 // The journal Go wrote: its plan, and the length of its text, after which
 // cadenzor-cmd appends. The window follows the job from these without

@@ -139,5 +139,54 @@ TEST(JobScriptParts, EveryKindOfJobHasTheShape) {
     }
 }
 
+
+// The digest of a block's command lines tells whether an output was made by
+// the block Go would write now: what changes the conversion changes it, and
+// nothing else does.
+struct DigestCase {
+    const char* what;
+    void (*change)(JobRecord&);
+    bool same;
+};
+
+TEST(BlockCommandDigests, ChangeWithWhatTheBlockMakesOfItsSourceOnly) {
+    const std::vector<std::pair<const char*, JobRecord>> jobs = {
+        {"encoding", Job("LAME", {"C:\\M\\a.wav", "C:\\M\\b.wav", "C:\\M\\c.wav"})},
+        {"transcoding through a WAV file", With(Job("LAME", {"C:\\M\\a.flac", "C:\\M\\b.flac", "C:\\M\\c.flac"}),
+                                                [](JobRecord& j) {
+                                                    j.transcodeMode = TranscodeMode::Intermediate;
+                                                    j.pipeSelected = false;
+                                                })},
+    };
+    const std::vector<DigestCase> cases = {
+        {"the same job", [](JobRecord&) {}, true},
+        {"sources deleted", [](JobRecord& j) { j.deleteSources = true; }, true},
+        {"the window closed when done", [](JobRecord& j) { j.closeWhenDone = false; }, true},
+        {"another options line", [](JobRecord& j) { j.optionsLine = "-V2"; }, false},
+        {"tagged", [](JobRecord& j) { j.tagsEnabled = j.tagsTicked = true; }, false},
+        {"another program", [](JobRecord& j) { j.programPaths["lame"] = "C:\\Other\\lame.exe"; }, false},
+        {"another output folder", [](JobRecord& j) { j.folderText = "E:\\"; }, false},
+    };
+    for (const auto& [kind, job] : jobs) {
+        const std::vector<std::string> before = BlockCommandDigests(BuildJobScript(job).scriptText);
+        ASSERT_EQ(before.size(), job.items.size()) << kind;
+        EXPECT_NE(before[0], before[1]) << kind << ": each block names its own files";
+        for (const DigestCase& c : cases) {
+            const JobRecord changed = With(job, c.change);
+            const JobOutcome outcome = BuildJobScript(changed);
+            ASSERT_FALSE(outcome.Refused()) << kind << ", " << c.what << ": " << outcome.refusal->message;
+            EXPECT_EQ(BlockCommandDigests(outcome.scriptText) == before, c.same) << kind << ", " << c.what;
+            // A file listed alone (the rest skipped) has no separator line,
+            // and its block's digest is the one it had among the others.
+            JobRecord alone = changed;
+            alone.items = {changed.items[1]};
+            const std::vector<std::string> single = BlockCommandDigests(BuildJobScript(alone).scriptText);
+            ASSERT_EQ(single.size(), 1u) << kind << ", " << c.what;
+            EXPECT_EQ(single[0], BlockCommandDigests(outcome.scriptText)[1]) << kind << ", " << c.what;
+        }
+    }
+    EXPECT_TRUE(BlockCommandDigests("@echo off\r\npause\r\n").empty()) << "no block";
+}
+
 }  // namespace
 }  // namespace cadenzor

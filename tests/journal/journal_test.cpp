@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "jobscript/build_job_script.h"
+#include "jobscript/job_script_parts.h"
 #include "journal/job_plan.h"
 #include "journal/up_to_date.h"
 
@@ -195,46 +197,132 @@ TEST(JobPlan, FilesMovedOrDeletedAreTemporariesAndTheRestOutputs) {
     EXPECT_NE(plan.id, PlanFor(items, "text").id);
 }
 
-// An item is up to date when each output is as an earlier job finished it
-// and no older than its source.
+// The lines that say what an output was made from, and a block's command
+// digest, come back whole; an earlier journal's lines without them still
+// read, as outputs that say nothing of where they came from.
+TEST(JournalText, OutputsSayWhatTheyWereMadeFromExactlySo) {
+    JobPlan plan = TwoBlocks();
+    plan.blocks[0].command = "97-00000000000000ff";
+    const MadeFrom made{"Z:\\m\\a\tb.flac", {{300, -7}, 18446744073709551615ULL}, "97-00000000000000ff"};
+    plan.known = {{"Z:\\o\\old.mp3", {1, 2}, made}};
+    const std::string text = PlanText(plan) + WroteLine(0, {"Z:\\o\\a.mp3", {10, 20}, made}) +
+                             RecordLine(BlockRecord::Of(BlockState::Finished, 0, 3));
+    EXPECT_NE(text.find("known\t1\t2\tZ:\\\\o\\\\old.mp3\t300\t-7\t18446744073709551615\t97-00000000000000ff\t"
+                        "Z:\\\\m\\\\a\\tb.flac\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("block\t0\t0\t1\tZ:\\\\music\\\\a\\tb\\\\n.flac\t97-00000000000000ff\n"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("wrote\t0\t10\t20\tZ:\\\\o\\\\a.mp3\t300\t-7\t18446744073709551615\t97-00000000000000ff\t"
+                        "Z:\\\\m\\\\a\\tb.flac\n"),
+              std::string::npos)
+        << text;
+    const std::optional<Journal> read = ReadJournal(text);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->plan, plan);
+    EXPECT_EQ(read->FinishedOutputs(),
+              (std::vector<KnownOutput>{{"Z:\\o\\old.mp3", {1, 2}, made}, {"Z:\\o\\a.mp3", {10, 20}, made}}));
+
+    const std::optional<Journal> earlier = ReadJournal(
+        "cadenzor-job 1\nid\tx\nscript\t1-2\nknown\t1\t2\tZ:\\\\o\\\\old.mp3\nblock\t0\t0\t0\tZ:\\\\m\\\\a.wav\n"
+        "output\t0\tZ:\\\\o\\\\a.mp3\nplanned\nwrote\t0\t10\t20\tZ:\\\\o\\\\a.mp3\nfinished\t0\t3\n");
+    ASSERT_TRUE(earlier);
+    EXPECT_EQ(earlier->plan.blocks[0].command, "");
+    EXPECT_EQ(earlier->FinishedOutputs(),
+              (std::vector<KnownOutput>{{"Z:\\o\\old.mp3", {1, 2}}, {"Z:\\o\\a.mp3", {10, 20}}}));
+
+    for (const char* broken : {"known\t1\t2\tZ:\\\\o\\\\a.mp3\t300\t-7\t5\tdigest\n",      // a field short
+                               "known\t1\t2\tZ:\\\\o\\\\a.mp3\t300\t-7\t18446744073709551616\td\tZ:\\\\a\n",  // 2^64
+                               "known\t1\t2\tZ:\\\\o\\\\a.mp3\tbig\t-7\t5\td\tZ:\\\\a\n"}) {
+        EXPECT_FALSE(ReadJournal("cadenzor-job 1\n" + std::string(broken))) << broken;
+    }
+}
+
+// Whether an item is up to date, decided from the journal, the files now
+// and the script Go would run now. The world starts as an earlier job left
+// it: cd1/Track01.wav converted by LAME into the flat folder Z:\o\; each
+// case changes it as a user, a program or a second source may.
+struct World {
+    JobRecord job;                            // the job Go would run now
+    std::vector<KnownOutput> finished;        // as earlier jobs left them
+    std::map<std::string, FileState> now;     // the files as they are now
+};
+
+const std::string kCd1 = "Z:\\m\\cd1\\Track01.wav";
+const std::string kCd2 = "Z:\\m\\cd2\\Track01.wav";
+const std::string kMp3 = "Z:\\o\\Track01.mp3";
+const FileState kSourceThen{{1411244, 1000}, 42};
+const FileState kOutputThen{{128000, 2000}, 7};
+
+World EarlierJob() {
+    World world;
+    world.job.codecName = "LAME";
+    world.job.optionsLine = "--silent";
+    world.job.folderText = "Z:\\o\\";
+    world.job.appFolder = "Z:\\opt\\cadenzor";
+    world.job.posix = true;
+    world.job.items = {{"Z:\\m\\cd1\\", "Track01.wav"}};
+    const std::string command = BlockCommandDigests(BuildJobScript(world.job).scriptText).at(0);
+    world.finished = {{kMp3, kOutputThen.stamp, MadeFrom{kCd1, kSourceThen, command}}};
+    world.now = {{kCd1, kSourceThen}, {kMp3, kOutputThen}};
+    return world;
+}
+
 struct UpToDateCase {
     const char* what;
-    std::vector<KnownOutput> finished;
-    std::map<std::string, FileStamp> now;
+    void (*change)(World&);
     bool upToDate;
 };
 
 class UpToDateTest : public ::testing::TestWithParam<UpToDateCase> {};
 
-TEST_P(UpToDateTest, DecidesFromTheJournalAndTheFilesNow) {
+TEST_P(UpToDateTest, OnlyWhatWasMadeFromThisSourceByThisCommand) {
     const UpToDateCase& c = GetParam();
-    const std::vector<ItemFiles> items{{"Z:\\m\\a.ogg", {"Z:\\o\\a.wav", "Z:\\o\\a.mp3"}, {"Z:\\o\\a.wav"}, false}};
-    const StampOf stampOf = [&c](const std::string& path) -> std::optional<FileStamp> {
-        const auto found = c.now.find(path);
-        if (found == c.now.end()) return std::nullopt;
+    World world = EarlierJob();
+    c.change(world);
+    const FileStateOf stateOf = [&world](const std::string& path) -> std::optional<FileState> {
+        const auto found = world.now.find(path);
+        if (found == world.now.end()) return std::nullopt;
         return found->second;
     };
-    EXPECT_EQ(UpToDateItems(items, c.finished, stampOf), std::vector<bool>{c.upToDate}) << c.what;
-    // What the journal knew is carried on exactly while the file is still so.
-    const bool stillSo = c.finished.empty() || stampOf(c.finished[0].path) == c.finished[0].stamp;
-    EXPECT_EQ(StillAsTheyWere(c.finished, stampOf).size() == c.finished.size(), stillSo) << c.what;
+    const JobOutcome outcome = BuildJobScript(world.job);
+    ASSERT_FALSE(outcome.Refused()) << outcome.refusal->message;
+    EXPECT_EQ(UpToDateItems(JobFiles(world.job), outcome.scriptText, world.finished, stateOf),
+              std::vector<bool>{c.upToDate})
+        << c.what;
+    // What the journal knew is carried on exactly while the output is still
+    // so, and says what it was made from.
+    const bool carried = !world.finished.empty() && world.finished[0].madeFrom && stateOf(kMp3) &&
+                         stateOf(kMp3)->stamp == world.finished[0].stamp;
+    EXPECT_EQ(StillAsTheyWere(world.finished, stateOf).size(), carried ? 1u : 0u) << c.what;
 }
-
-const FileStamp kSource{100, 1000};
-const FileStamp kOutput{50, 2000};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UpToDateTest,
     ::testing::Values(
-        UpToDateCase{"finished and unchanged", {{"Z:\\o\\a.mp3", kOutput}},
-                     {{"Z:\\m\\a.ogg", kSource}, {"Z:\\o\\a.mp3", kOutput}}, true},
-        UpToDateCase{"unknown to the journal", {}, {{"Z:\\m\\a.ogg", kSource}, {"Z:\\o\\a.mp3", kOutput}}, false},
-        UpToDateCase{"changed since", {{"Z:\\o\\a.mp3", kOutput}},
-                     {{"Z:\\m\\a.ogg", kSource}, {"Z:\\o\\a.mp3", {51, 2000}}}, false},
-        UpToDateCase{"gone", {{"Z:\\o\\a.mp3", kOutput}}, {{"Z:\\m\\a.ogg", kSource}}, false},
-        UpToDateCase{"older than its source", {{"Z:\\o\\a.mp3", kOutput}},
-                     {{"Z:\\m\\a.ogg", {100, 3000}}, {"Z:\\o\\a.mp3", kOutput}}, false},
-        UpToDateCase{"source gone", {{"Z:\\o\\a.mp3", kOutput}}, {{"Z:\\o\\a.mp3", kOutput}}, false}));
+        UpToDateCase{"nothing changed", [](World&) {}, true},
+        UpToDateCase{"the source replaced by a longer rip with an older time (mv, unzip, cp -p)",
+                     [](World& w) { w.now[kCd1] = {{3528044, 500}, 43}; }, false},
+        UpToDateCase{"the source replaced by a file of the same size and time",
+                     [](World& w) { w.now[kCd1].inode = 43; }, false},
+        UpToDateCase{"the source written over in place, its time kept",
+                     [](World& w) { w.now[kCd1].stamp.size = 3528044; }, false},
+        UpToDateCase{"the source touched", [](World& w) { w.now[kCd1].stamp.mtimeNs = 3000; }, false},
+        UpToDateCase{"another source of the same name into the same flat folder",
+                     [](World& w) {
+                         w.job.items = {{"Z:\\m\\cd2\\", "Track01.wav"}};
+                         w.now[kCd2] = kSourceThen;
+                     },
+                     false},
+        UpToDateCase{"\"Delete source files\" ticked", [](World& w) { w.job.deleteSources = true; }, true},
+        UpToDateCase{"the window closed when done", [](World& w) { w.job.closeWhenDone = true; }, true},
+        UpToDateCase{"another options line", [](World& w) { w.job.optionsLine = "--silent -b 32"; }, false},
+        UpToDateCase{"another program", [](World& w) { w.job.programPaths["lame"] = "Z:\\opt\\lame"; }, false},
+        UpToDateCase{"written by the earlier format", [](World& w) { w.finished[0].madeFrom.reset(); }, false},
+        UpToDateCase{"unknown to the journal", [](World& w) { w.finished.clear(); }, false},
+        UpToDateCase{"the output changed since", [](World& w) { w.now[kMp3].stamp.size = 127999; }, false},
+        UpToDateCase{"the output gone", [](World& w) { w.now.erase(kMp3); }, false},
+        UpToDateCase{"the source gone", [](World& w) { w.now.erase(kCd1); }, false}));
 
 TEST(JournalPaths, TheJournalAndLockLieBesideTheScript) {
     EXPECT_EQ(JournalPathFor("Z:\\home\\u\\.config\\Cadenzor\\go.bat"), "Z:\\home\\u\\.config\\Cadenzor\\go.job");

@@ -87,9 +87,10 @@ private:
     std::string logPath_;
 };
 
-// Half a second of 16-bit stereo silence at 44.1 kHz.
-inline std::string SilentWav() {
-    const std::uint32_t dataSize = 44100 * 2 * 2 / 2;
+// Half a second (or as many seconds as given) of 16-bit stereo silence at
+// 44.1 kHz.
+inline std::string SilentWav(double seconds = 0.5) {
+    const std::uint32_t dataSize = static_cast<std::uint32_t>(44100 * seconds) * 2 * 2;
     auto le = [](std::uint32_t value, int bytes) {
         std::string out;
         for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xff);
