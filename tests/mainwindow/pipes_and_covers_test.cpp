@@ -71,12 +71,25 @@ TEST_F(PipesAndCoversTest, PipesInADroppedAlbumAreLeftOutAndGoNeverWaits) {
     Pipe("Album/02.wav");
     Pipe("Album/cover.jpg");
     Find<QCheckBox>("chkDel")->setChecked(true);
-    const std::vector<std::vector<std::string>> drops = {{"Album"}, {"Album/01.wav", "Album/02.wav"}};
-    for (const std::vector<std::string>& dropped : drops) {
-        SCOPED_TRACE(dropped.size() == 1 ? "the folder dropped" : "its files dropped");
+    const struct {
+        std::string how;
+        std::vector<std::string> names;
+        bool throughDialog;
+    } adds[] = {{"the folder dropped", {"Album"}, false},
+                {"its files dropped", {"Album/01.wav", "Album/02.wav"}, false},
+                {"its files added through the Open dialog", {"Album/01.wav", "Album/02.wav"}, true}};
+    for (const auto& add : adds) {
+        SCOPED_TRACE(add.how);
         Clear();
         app.Write("Album/01.wav", SilentWav());
-        Drop(dropped);
+        if (add.throughDialog) {
+            std::vector<std::string> paths;
+            for (const std::string& name : add.names) paths.push_back(app.Posix(name));
+            DialogSeams::QueueOpenAnswer(paths);
+            Find<QPushButton>("cmdAdd")->click();
+        } else {
+            Drop(add.names);
+        }
         ASSERT_EQ(DialogSeams::Messages().size(), 1u) << Messages();
         const std::string& message = DialogSeams::Messages()[0].text;
         EXPECT_NE(message.find("named pipe"), std::string::npos) << message;
