@@ -90,7 +90,8 @@ void AddSpecialCovers(Platform& platform, const std::string& folder, std::vector
     for (const FoundEntry& entry : *entries)
         if (entry.special && IsCoverImageName(entry.name)) names.push_back(entry.name);
     std::sort(names.begin(), names.end(), ComesFirstByName);
-    for (const std::string& name : names) special.push_back(platform.ToNativePath(AddBackslash(folder) + name));
+    for (const std::string& name : names)
+        special.push_back(platform.ToNativePath(AddBackslash(folder) + name));
 }
 
 // The tree is searched for the covers too, so that one that is not a file

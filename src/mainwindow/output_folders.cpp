@@ -13,7 +13,9 @@ namespace cadenzor {
 
 namespace {
 
-bool IsCoverImage(const FoundEntry& entry) { return !entry.directory && !entry.special && IsCoverImageName(entry.name); }
+bool IsCoverImage(const FoundEntry& entry) {
+    return !entry.directory && !entry.special && IsCoverImageName(entry.name);
+}
 
 // From the facts the start checks gathered, spelt as they asked (without
 // the trailing separator): a folder that did not exist then, and was made
@@ -33,7 +35,8 @@ void CopyCoverImages(FileFactsCache& facts, const JobItem& item, const std::stri
     if (!entries) return;
     for (const FoundEntry& entry : *entries) {
         if (!IsCoverImage(entry) || platform.ExistingFileId(outputFolder + entry.name)) continue;
-        platform.CopyCompanionFile(sourceFolder + entry.name, outputFolder + entry.name, DroppedFolderOf(item));
+        const std::string name = entry.name;
+        platform.CopyCompanionFile(sourceFolder + name, outputFolder + name, DroppedFolderOf(item));
     }
 }
 

@@ -54,7 +54,8 @@ private:
     }
 
     void AddFiles(const std::vector<FoundEntry>& entries, const std::string& relative) {
-        for (std::string& name : FileNames(entries, relative.empty())) tree_.files.push_back({relative, std::move(name)});
+        for (std::string& name : FileNames(entries, relative.empty()))
+            tree_.files.push_back({relative, std::move(name)});
     }
 
     // The listed folder's own files as a one-level search lists them; below

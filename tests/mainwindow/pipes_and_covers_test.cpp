@@ -178,7 +178,8 @@ TEST_F(PipesAndCoversTest, CoversKeepTheirPermissionsAndComeOnlyFromTheDroppedFo
 // put it there): the victim's Go copies neither into the output folder,
 // which that user may read.
 TEST_F(PipesAndCoversTest, ASharedAlbumsCoverNeverDisclosesTheDroppersFile) {
-    if (::geteuid() != 0 || !OnPath("runuser")) GTEST_SKIP() << "needs root and runuser to act as another user";
+    if (::geteuid() != 0 || !OnPath("runuser"))
+        GTEST_SKIP() << "needs root and runuser to act as another user";
     ::chmod(app.Posix().c_str(), 0711);  // the other user may reach the shared folder
     app.MakeFolder("Private");
     ::chmod(app.Posix("Private").c_str(), 0700);
@@ -203,7 +204,8 @@ TEST_F(PipesAndCoversTest, ASharedAlbumsCoverNeverDisclosesTheDroppersFile) {
     for (const char* album : {"Linked", "Placed"}) {
         SCOPED_TRACE(album);
         EXPECT_TRUE(fs::exists(app.Posix("Out/Shared/" + std::string(album) + "/01.mp3")));
-        EXPECT_FALSE(fs::exists(fs::symlink_status(app.Posix("Out/Shared/" + std::string(album) + "/cover.jpg"))));
+        EXPECT_FALSE(
+            fs::exists(fs::symlink_status(app.Posix("Out/Shared/" + std::string(album) + "/cover.jpg"))));
     }
 }
 

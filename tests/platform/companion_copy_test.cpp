@@ -2,13 +2,12 @@
 // a regular file its folder's owner could read, a link only to a file in the
 // dropped folder, and never with wider permissions than the original.
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <functional>
-
-#include <gtest/gtest.h>
 
 #include "platform/pipe_rescue.h"
 #include "platform/posix/posix_platform.h"

@@ -1,6 +1,7 @@
 // Named pipes, sockets and devices among the files: the platform tells them
 // from files and folders, and reading one never waits for a writer.
 
+#include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -9,8 +10,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
-
-#include <gtest/gtest.h>
 
 #include "platform/folder_tree.h"
 #include "platform/pipe_rescue.h"
@@ -62,8 +61,8 @@ TEST_F(SpecialFilesTest, PipesSocketsAndDevicesAreNeitherFilesNorFolders) {
     const struct {
         std::string name;
         bool special;
-    } cases[] = {{"01.wav", false}, {"02.wav", true}, {"03.wav", true}, {"04.wav", true}, {"05.wav", false},
-                 {"sub", false}};
+    } cases[] = {{"01.wav", false}, {"02.wav", true},  {"03.wav", true},
+                 {"04.wav", true},  {"05.wav", false}, {"sub", false}};
     const std::optional<std::vector<FoundEntry>> entries = platform.ReadFolder(temp.Windows("album"));
     ASSERT_TRUE(entries);
     for (const auto& c : cases) {

@@ -72,7 +72,8 @@ bool MayCopy(const struct stat& file, const std::string& source, const std::stri
     if (!S_ISREG(file.st_mode)) return false;
     const std::optional<std::string> real = RealPath(source);
     struct stat there {};
-    if (!real || ::stat(real->c_str(), &there) != 0 || there.st_dev != file.st_dev || there.st_ino != file.st_ino)
+    if (!real || ::stat(real->c_str(), &there) != 0 || there.st_dev != file.st_dev ||
+        there.st_ino != file.st_ino)
         return false;
     const std::string folder = FolderOf(source);
     if (!Inside(*real, RealPath(folder)) && !Inside(*real, RealPath(treeFolder))) return false;
@@ -93,7 +94,8 @@ bool CopyOpened(int in, const struct stat& file, const std::string& target) {
 
 }  // namespace
 
-bool CopyWithoutDisclosing(const std::string& source, const std::string& target, const std::string& treeFolder) {
+bool CopyWithoutDisclosing(const std::string& source, const std::string& target,
+                           const std::string& treeFolder) {
     const int in = ::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (in < 0) return false;
     struct stat file {};

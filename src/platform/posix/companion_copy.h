@@ -19,6 +19,7 @@ namespace cadenzor::posix {
 //   bits and groups (root reads anything).
 // The target is made with the source's permission bits, narrowed by the
 // umask, and never through a link put in its place.
-bool CopyWithoutDisclosing(const std::string& source, const std::string& target, const std::string& treeFolder);
+bool CopyWithoutDisclosing(const std::string& source, const std::string& target,
+                           const std::string& treeFolder);
 
 }  // namespace cadenzor::posix

@@ -51,7 +51,8 @@ std::optional<std::string> ReadAll(int fd) {
 }
 
 bool WriteWholeFile(const std::string& path, const std::string& bytes, bool append) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | (append ? O_APPEND : O_TRUNC), 0666);
+    const int flags = O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
+    int fd = ::open(path.c_str(), flags, 0666);
     if (fd < 0) return false;
     bool ok = IsRegularFile(fd) && WriteAll(fd, bytes);
     return ::close(fd) == 0 && ok;
