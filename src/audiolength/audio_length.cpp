@@ -15,13 +15,12 @@ std::optional<Length> Measured(const std::string& path, Outcome (*measure)(Reade
     std::FILE* file = nullptr;
     std::uint64_t size = 0;
     if (!FileReader::Open(path, file, size)) return std::nullopt;
-    Outcome outcome;
-    {
-        FileReader reader(file, size);
-        outcome = measure(reader);
-    }
+    FileReader reader(file, size);
+    const Outcome outcome = measure(reader);
     if (!outcome.askTagLib) return outcome.length;
-    const auto seconds = TagLibSeconds(path);
+    // The file opened and found regular, not its path again: a pipe put in
+    // its place meanwhile would hang TagLib's open.
+    const auto seconds = TagLibSeconds(path, reader.Descriptor());
     if (!seconds) return std::nullopt;
     return Length{*seconds, CappedFrame(outcome.tagLibFrameSeconds)};
 }

@@ -1,5 +1,9 @@
 #include "audiolength/reader.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -24,18 +28,16 @@ std::string_view Reader::Bytes(std::uint64_t offset, std::size_t count) {
 }
 
 bool FileReader::Open(const std::string& path, std::FILE*& file, std::uint64_t& size) {
-    file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    if (fseeko(file, 0, SEEK_END) != 0) {
-        std::fclose(file);
+    // Opened without waiting, and read only when a regular file: a pipe put
+    // in a source's place must not hang the window's check at Go.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || !(file = ::fdopen(fd, "rb"))) {
+        ::close(fd);
         return false;
     }
-    const off_t end = ftello(file);
-    if (end < 0) {
-        std::fclose(file);
-        return false;
-    }
-    size = static_cast<std::uint64_t>(end);
+    size = static_cast<std::uint64_t>(info.st_size);
     return true;
 }
 

@@ -40,10 +40,13 @@ private:
 
 class FileReader final : public Reader {
 public:
-    // Open() is false when the file cannot be opened.
+    // Open() is false when the file cannot be opened or is not a regular
+    // file (a pipe, a socket, a device).
     static bool Open(const std::string& path, std::FILE*& file, std::uint64_t& size);
     FileReader(std::FILE* file, std::uint64_t size) : Reader(size), file_(file) {}
     ~FileReader() override { std::fclose(file_); }
+    // The open file's descriptor, which stays the reader's.
+    int Descriptor() const { return fileno(file_); }
 
 private:
     std::size_t Fill(std::uint64_t offset, char* to, std::size_t count) override;

@@ -7,7 +7,9 @@
 
 namespace cadenzor::audiolength {
 
-// Seconds; nothing when TagLib cannot read the file or finds no length.
-std::optional<double> TagLibSeconds(const std::string& path);
+// Seconds, read through an open descriptor of the file at path (which stays
+// the caller's; TagLib chooses the format by the path's name); nothing when
+// TagLib cannot read the file or finds no length.
+std::optional<double> TagLibSeconds(const std::string& path, int fd);
 
 }  // namespace cadenzor::audiolength

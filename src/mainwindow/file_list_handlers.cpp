@@ -21,10 +21,12 @@ void frmMain::AddFilesThroughDialog() {
     const std::string folder = AddBackslash(result.Folder);
     std::vector<JobItem> items;
     for (const std::string& name : result.Files) items.push_back({folder, name});
+    const std::vector<std::string> special = LeaveOutSpecialFiles(platform, items);
     lvMp3_->AddFiles(items);
     lvMp3_->FitLastColumn();
     if (QTreeWidgetItem* current = lvMp3_->currentItem()) current->setSelected(false);
     if (!result.LeftOut.empty()) ShowMessage(this, LeftOutMessage(result.LeftOut), MessageIcon::Information);
+    if (!special.empty()) ShowMessage(this, SpecialFilesMessage(special), MessageIcon::Information);
 }
 
 void frmMain::AddDroppedPaths(const QStringList& nativePaths) {
@@ -36,6 +38,8 @@ void frmMain::AddDroppedPaths(const QStringList& nativePaths) {
     lvMp3_->AddFiles(dropped.items);
     lvMp3_->FitLastColumn();
     if (!dropped.leftOut.empty()) ShowMessage(this, LeftOutMessage(dropped.leftOut), MessageIcon::Information);
+    if (!dropped.special.empty())
+        ShowMessage(this, SpecialFilesMessage(dropped.special), MessageIcon::Information);
     if (!dropped.unreadable.empty())
         ShowMessage(this, UnreadableMessage(dropped.unreadable), MessageIcon::Warning);
 }

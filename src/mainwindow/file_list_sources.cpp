@@ -1,9 +1,12 @@
 #include "mainwindow/file_list_sources.h"
 
 #include <algorithm>
+#include <set>
 #include <string_view>
 
 #include "base/text_helpers.h"
+#include "mainwindow/cover_images.h"
+#include "platform/folder_entries.h"
 #include "platform/folder_tree.h"
 
 namespace cadenzor {
@@ -79,8 +82,24 @@ namespace {
 // checks would refuse the whole job for one such name.
 bool WindowsCannotHold(std::string_view name) { return name.find_first_of("?:*<>|\"") != std::string_view::npos; }
 
+// The covers in a folder that are neither files nor folders, in name order.
+void AddSpecialCovers(Platform& platform, const std::string& folder, std::vector<std::string>& special) {
+    const std::optional<std::vector<FoundEntry>> entries = platform.ReadFolder(folder);
+    if (!entries) return;
+    std::vector<std::string> names;
+    for (const FoundEntry& entry : *entries)
+        if (entry.special && IsCoverImageName(entry.name)) names.push_back(entry.name);
+    std::sort(names.begin(), names.end(), ComesFirstByName);
+    for (const std::string& name : names)
+        special.push_back(platform.ToNativePath(AddBackslash(folder) + name));
+}
+
+// The tree is searched for the covers too, so that one that is not a file
+// is told of with the rest; the covers themselves are not listed.
 void AddFolderTree(Platform& platform, const std::string& folder, DroppedItems& dropped) {
-    const FolderTree tree = ListFolderTree(platform, folder, DropPatterns());
+    static const std::string patterns = DropPatterns() + ";" + CoverPatterns();
+    FolderTree tree = ListFolderTree(platform, folder, patterns);
+    std::erase_if(tree.files, [](const TreeFile& file) { return IsCoverImageName(file.name); });
     const bool nested = std::ranges::any_of(tree.files, [](const TreeFile& f) { return !f.relativeFolder.empty(); });
     const std::string base = AddBackslash(folder);
     // The dropped folder's own name, as the first part of each relative folder.
@@ -95,29 +114,53 @@ void AddFolderTree(Platform& platform, const std::string& folder, DroppedItems& 
             dropped.items.push_back({base + file.relativeFolder, file.name, nested ? own + file.relativeFolder : ""});
     }
     for (const std::string& unreadable : tree.unreadable) dropped.unreadable.push_back(platform.ToNativePath(unreadable));
+    for (const std::string& special : tree.special) dropped.special.push_back(platform.ToNativePath(special));
 }
 
 }  // namespace
 
 DroppedItems ItemsForDrop(Platform& platform, const std::vector<std::string>& nativePaths) {
     DroppedItems dropped;
+    std::set<std::string> fileFolders;  // of the files dropped alone, for their covers
     for (const std::string& nativePath : nativePaths) {
         if (!platform.PassesFaithfully(nativePath)) {
             dropped.leftOut.push_back(nativePath);
             continue;
         }
         const std::string path = platform.FromNativePath(nativePath);
-        if (platform.IsFolder(path)) {
+        const std::optional<FileFacts> facts = platform.FactsOf(path);
+        if (facts && facts->folder) {
             AddFolderTree(platform, path, dropped);
             continue;
         }
         const std::string name = SplitPath(path, PathPart::FileName);
-        if (WindowsCannotHold(name))
+        if (WindowsCannotHold(name)) {
             dropped.leftOut.push_back(nativePath);
-        else
+        } else if (facts && facts->special) {
+            dropped.special.push_back(nativePath);
+        } else {
             dropped.items.push_back({FolderOf(path), name});
+            fileFolders.insert(dropped.items.back().folder);
+        }
     }
+    for (const std::string& folder : fileFolders) AddSpecialCovers(platform, folder, dropped.special);
     return dropped;
+}
+
+std::vector<std::string> LeaveOutSpecialFiles(Platform& platform, std::vector<JobItem>& items) {
+    std::vector<std::string> special;
+    std::set<std::string> folders;
+    std::erase_if(items, [&](const JobItem& item) {
+        const std::optional<FileFacts> facts = platform.FactsOf(item.folder + item.name);
+        if (facts && facts->special) {
+            special.push_back(platform.ToNativePath(item.folder + item.name));
+            return true;
+        }
+        folders.insert(item.folder);
+        return false;
+    });
+    for (const std::string& folder : folders) AddSpecialCovers(platform, folder, special);
+    return special;
 }
 
 std::string LeftOutMessage(const std::vector<std::string>& nativePaths) {
@@ -125,6 +168,15 @@ std::string LeftOutMessage(const std::vector<std::string>& nativePaths) {
     std::string message =
         "These files were left out, because their names hold a backslash, one of ? : * < > | \", or "
         "characters that are not UTF-8, which cannot be passed to the programs as they are. Please rename them:";
+    for (const std::string& path : nativePaths) message += "\r\n" + path;
+    return message;
+}
+
+std::string SpecialFilesMessage(const std::vector<std::string>& nativePaths) {
+    if (nativePaths.empty()) return {};
+    std::string message =
+        "These files were left out, because each is a named pipe (FIFO), a socket or a device rather than a "
+        "regular file, and reading one could wait until another program writes to it:";
     for (const std::string& path : nativePaths) message += "\r\n" + path;
     return message;
 }

@@ -24,6 +24,11 @@ struct DroppedItems {
     std::vector<std::string> leftOut;
     // Native paths of folders below a dropped one that could not be read.
     std::vector<std::string> unreadable;
+    // Native paths of files that are neither files nor folders (a named
+    // pipe, a socket, a device), which are not added: reading one could
+    // wait for ever. The covers beside the added files count too, since Go
+    // would copy them.
+    std::vector<std::string> special;
 };
 
 // The items a drop adds, for the dropped native paths: a file adds itself,
@@ -34,8 +39,16 @@ struct DroppedItems {
 // folder without such files adds its files as plain items.
 DroppedItems ItemsForDrop(Platform& platform, const std::vector<std::string>& nativePaths);
 
+// Takes out of files added alone (through the open-file dialog) those that
+// are neither files nor folders, and gives their native paths with those of
+// such covers beside the rest.
+std::vector<std::string> LeaveOutSpecialFiles(Platform& platform, std::vector<JobItem>& items);
+
 // The message that tells which files were left out and why; empty when none.
 std::string LeftOutMessage(const std::vector<std::string>& nativePaths);
+// The message that names the files left out as DroppedItems::special; empty
+// when none.
+std::string SpecialFilesMessage(const std::vector<std::string>& nativePaths);
 // The message that names the folders a drop could not read.
 std::string UnreadableMessage(const std::vector<std::string>& nativePaths);
 

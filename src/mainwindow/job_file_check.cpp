@@ -52,6 +52,13 @@ Refusal ListedTwice(const std::string& source) {
                 "\" is listed twice, so the job was not started. Please remove one of them from the list.");
 }
 
+Refusal NotARegularFile(const std::string& source) {
+    return Warn("The listed file \"" + DisplayPath(source) +
+                "\" is a named pipe (FIFO), a socket or a device rather than a regular file, and reading it could "
+                "wait until another program writes to it, so the job was not started. Please remove it from the "
+                "list.");
+}
+
 Refusal TemporaryExists(const std::string& path) {
     return Warn("The file \"" + DisplayPath(path) +
                 "\" already exists. The job would overwrite it and then move or delete it, so it was not "
@@ -124,6 +131,10 @@ std::optional<Refusal> CheckJobFiles(FileFactsCache& facts, const JobRecord& rec
         paths.insert(paths.end(), item.temporaries.begin(), item.temporaries.end());
     }
     facts.LookAt(paths);
+    // Before anything opens a source: Go's own checks read some of them.
+    for (const ItemFiles& item : items)
+        if (const std::optional<FileFacts>& source = facts.Of(item.source); source && source->special)
+            return NotARegularFile(item.source);
 
     FileIdentities identities(facts);
     IdentityMap sources;

@@ -14,6 +14,8 @@
 namespace cadenzor {
 
 // A refusal when the job would
+// - read a listed file that is neither a file nor a folder (a named pipe,
+//   a socket, a device), which could wait for a writer for ever,
 // - need a folder where a file is (the output folder, or any output's),
 // - list one file twice,
 // - write a file that is one of its listed sources,

@@ -1,10 +1,10 @@
 #include "mainwindow/output_folders.h"
 
-#include <string_view>
 #include <unordered_set>
 
 #include "base/text_helpers.h"
 #include "jobscript/job_files.h"
+#include "mainwindow/cover_images.h"
 #include "mainwindow/job_file_check.h"
 #include "platform/display_path.h"
 #include "platform/file_helpers.h"
@@ -13,15 +13,8 @@ namespace cadenzor {
 
 namespace {
 
-constexpr std::string_view kCoverNames[] = {"cover.jpg", "folder.jpg", "front.jpg",
-                                            "cover.png", "folder.png", "front.png"};
-
 bool IsCoverImage(const FoundEntry& entry) {
-    if (entry.directory) return false;
-    const std::string name = LowerAscii(entry.name);
-    for (std::string_view cover : kCoverNames)
-        if (name == cover) return true;
-    return false;
+    return !entry.directory && !entry.special && IsCoverImageName(entry.name);
 }
 
 // From the facts the start checks gathered, spelt as they asked (without
@@ -32,17 +25,18 @@ bool SameFolder(FileFactsCache& facts, const std::string& a, const std::string& 
     return first && first == facts.ExistingFileId(WithoutTrailingSeparators(b));
 }
 
-// A cover that cannot be copied leaves the job as it is: the audio is
-// what was asked for.
-void CopyCoverImages(FileFactsCache& facts, const std::string& sourceFolder, const std::string& outputFolder) {
+// A cover that cannot be copied (or may not be: see CopyCompanionFile)
+// leaves the job as it is: the audio is what was asked for.
+void CopyCoverImages(FileFactsCache& facts, const JobItem& item, const std::string& outputFolder) {
+    const std::string& sourceFolder = item.folder;
     if (SameFolder(facts, sourceFolder, outputFolder)) return;
     Platform& platform = facts.platform();
     const std::optional<std::vector<FoundEntry>> entries = platform.ReadFolder(sourceFolder);
     if (!entries) return;
     for (const FoundEntry& entry : *entries) {
         if (!IsCoverImage(entry) || platform.ExistingFileId(outputFolder + entry.name)) continue;
-        if (const std::optional<std::string> image = platform.ReadFile(sourceFolder + entry.name))
-            platform.WriteFile(outputFolder + entry.name, *image, false);
+        const std::string name = entry.name;
+        platform.CopyCompanionFile(sourceFolder + name, outputFolder + name, DroppedFolderOf(item));
     }
 }
 
@@ -67,7 +61,7 @@ std::optional<Refusal> MakeOutputFolders(FileFactsCache& facts, const JobRecord&
         std::string folder = OutputFolderOf(record, item);
         if (!made.insert(folder).second) continue;
         if (!MakeFolders(platform, folder)) return CannotMake(folder);
-        CopyCoverImages(facts, item.folder, folder);
+        CopyCoverImages(facts, item, folder);
     }
     return std::nullopt;
 }

@@ -31,7 +31,15 @@ private:
             tree_.unreadable.push_back(folder);
             return;
         }
-        for (std::string& name : FileNames(*entries, relative.empty())) tree_.files.push_back({relative, std::move(name)});
+        if (std::ranges::any_of(*entries, &FoundEntry::special)) {
+            // Rare: only then are the entries copied to tell them apart.
+            std::vector<FoundEntry> files, special;
+            for (const FoundEntry& e : *entries) (e.special ? special : files).push_back(e);
+            AddFiles(files, relative);
+            for (std::string& name : FileNames(special, false)) tree_.special.push_back(folder + name);
+        } else {
+            AddFiles(*entries, relative);
+        }
         std::vector<std::string> subfolders;
         for (const FoundEntry& e : *entries)
             if (e.directory && !e.hidden && !e.name.starts_with('.')) subfolders.push_back(e.name);
@@ -43,6 +51,11 @@ private:
             else
                 tree_.unreadable.push_back(folder + name + "\\");
         }
+    }
+
+    void AddFiles(const std::vector<FoundEntry>& entries, const std::string& relative) {
+        for (std::string& name : FileNames(entries, relative.empty()))
+            tree_.files.push_back({relative, std::move(name)});
     }
 
     // The listed folder's own files as a one-level search lists them; below

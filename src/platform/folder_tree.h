@@ -19,6 +19,9 @@ struct FolderTree {
     std::vector<TreeFile> files;
     // Folders that could not be read, in Windows form, the listed one too.
     std::vector<std::string> unreadable;
+    // Matching entries that are neither files nor folders (FoundEntry::special),
+    // in Windows form: not in files.
+    std::vector<std::string> special;
 };
 
 // The folder's own files come first, as ListFolderEntries gives them (grouped

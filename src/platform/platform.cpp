@@ -84,6 +84,12 @@ std::vector<std::optional<FileFacts>> Platform::FactsOfEach(const std::vector<st
     return facts;
 }
 
+bool Platform::CopyCompanionFile(const std::string& source, const std::string& target, const std::string&) {
+    if (ExistingFileId(target)) return false;
+    const std::optional<std::string> bytes = ReadFile(source);
+    return bytes && WriteFile(target, *bytes, false);
+}
+
 std::optional<NameRules> Platform::ProbeNameRules(const std::string&) { return std::nullopt; }
 
 std::optional<std::string> Platform::RealFolderPath(const std::string&) { return std::nullopt; }

@@ -33,6 +33,10 @@ struct FoundEntry {
     bool directory = false;
     bool hidden = false;
     bool system = false;
+    // Neither a file nor a folder, links followed: a named pipe (FIFO), a
+    // socket or a device, which a reader may wait on for ever. Windows'
+    // searches find none.
+    bool special = false;
 };
 
 // A buffer size for the private-profile reads that stands for "as large as
@@ -68,6 +72,8 @@ struct FileFacts {
     bool folder = false;
     std::uint64_t size = 0;
     std::int64_t mtimeNs = 0;
+    // As FoundEntry::special.
+    bool special = false;
 };
 
 // The settings file's name in the data folder.
@@ -130,6 +136,17 @@ public:
     virtual bool WriteFile(const std::string& path, const std::string& bytes, bool append) = 0;
     // The whole file, or nothing when it cannot be read.
     virtual std::optional<std::string> ReadFile(const std::string& path) = 0;
+    // Copies a file that goes with the listed ones (an album's cover) to a
+    // target that does not exist yet; false when nothing was copied. The
+    // copy tells nobody more than the original did: on POSIX only a regular
+    // file that the owner of its folder could read is copied, a link only
+    // to a file inside the folder treeFolder (the dropped folder the file
+    // came with) or the file's own folder, and the copy is made with the
+    // original's permissions (less the umask), never wider. Nothing that
+    // could wait for a writer (a pipe put in the file's place) is opened
+    // in a way that waits. Elsewhere the file is read and written.
+    virtual bool CopyCompanionFile(const std::string& source, const std::string& target,
+                                   const std::string& treeFolder);
 
     virtual VersionInfo GetVersion() = 0;
     // GetACP: the ANSI code page the system's texts are in (65001, UTF-8, on

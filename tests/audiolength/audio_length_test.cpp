@@ -15,6 +15,7 @@
 #include <string>
 
 #include "audiolength/audio_length.h"
+#include "platform/pipe_rescue.h"
 
 namespace cadenzor::audiolength {
 namespace {
@@ -184,6 +185,23 @@ TEST_P(AudioLength, ACutFileHoldsLessThanItDeclares) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, AudioLength, ::testing::ValuesIn(kFormats), Name);
+
+// Go asks for a source's length in the window's thread: a named pipe under
+// an audio name, ours to parse or TagLib's, has none and is not waited on.
+TEST(AudioLengthOfAPipe, IsNothingAndNeverWaits) {
+    const fs::path folder = fs::temp_directory_path() / ("cadenzor-pipes-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    for (const char* name : {"02.wav", "02.flac", "02.opus", "02.ape"}) {
+        SCOPED_TRACE(name);
+        const fs::path pipe = folder / name;
+        ASSERT_TRUE(testing::MakePipe(pipe.string()));
+        const testing::PipeRescue rescue({pipe.string()});
+        EXPECT_FALSE(DeclaredLength(pipe.string()));
+        EXPECT_FALSE(ContentLength(pipe.string()));
+        EXPECT_FALSE(rescue.Rescued());
+    }
+    fs::remove_all(folder);
+}
 
 // A FLAC source and its MP3 made by decoding and encoding again, as a job
 // does; the outputs that must not let the source go are made from it.

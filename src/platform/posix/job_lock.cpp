@@ -11,7 +11,11 @@ namespace cadenzor::posix {
 
 namespace {
 
-int OpenLock(const std::string& lockPath) { return open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600); }
+// Never waiting: the window opens the lock at Go, and a pipe in its place
+// must not hang it.
+int OpenLock(const std::string& lockPath) {
+    return open(lockPath.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0600);
+}
 
 std::string ReadAll(int fd) {
     std::string text;
@@ -59,7 +63,7 @@ JobLockState MarkJobStarting(const std::string& lockPath, const std::string& job
 }
 
 void ClearJobStart(const std::string& lockPath, const std::string& jobId) {
-    const int fd = open(lockPath.c_str(), O_RDWR | O_CLOEXEC);
+    const int fd = open(lockPath.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return;
     if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
         const Mark mark = ReadMark(fd);
@@ -69,7 +73,7 @@ void ClearJobStart(const std::string& lockPath, const std::string& jobId) {
 }
 
 bool JobLockHeld(const std::string& lockPath) {
-    const int fd = open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = open(lockPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
     const bool held = flock(fd, LOCK_SH | LOCK_NB) != 0;
     close(fd);

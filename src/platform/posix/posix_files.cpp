@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace cadenzor::posix {
@@ -17,10 +18,21 @@ bool WriteAll(int fd, const std::string& bytes) {
     return true;
 }
 
+namespace {
+
+bool IsRegularFile(int fd) {
+    struct stat info {};
+    return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+}  // namespace
+
+// Opened without waiting and read only when a regular file: a pipe put in a
+// file's place would otherwise hang the caller until somebody writes to it.
 std::optional<std::string> ReadWholeFile(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
-    std::optional<std::string> bytes = ReadAll(fd);
+    std::optional<std::string> bytes = IsRegularFile(fd) ? ReadAll(fd) : std::nullopt;
     ::close(fd);
     return bytes;
 }
@@ -39,9 +51,10 @@ std::optional<std::string> ReadAll(int fd) {
 }
 
 bool WriteWholeFile(const std::string& path, const std::string& bytes, bool append) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC), 0666);
+    const int flags = O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
+    int fd = ::open(path.c_str(), flags, 0666);
     if (fd < 0) return false;
-    bool ok = WriteAll(fd, bytes);
+    bool ok = IsRegularFile(fd) && WriteAll(fd, bytes);
     return ::close(fd) == 0 && ok;
 }
 

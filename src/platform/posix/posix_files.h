@@ -7,6 +7,8 @@
 
 namespace cadenzor::posix {
 
+// Regular files only, opened without waiting: nothing (or false) for a
+// pipe, a socket or a device.
 std::optional<std::string> ReadWholeFile(const std::string& path);
 // Everything left to read from an open file; nothing on a read error.
 std::optional<std::string> ReadAll(int fd);

@@ -11,6 +11,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "platform/posix/companion_copy.h"
 #include "platform/posix/debian_programs.h"
 #include "platform/posix/decoder_stand_in.h"
 #include "platform/posix/detached_process.h"
@@ -143,8 +144,16 @@ std::optional<std::vector<FoundEntry>> ReadPosixFolder(const std::string& folder
         f.name = name;
         // The entry's type saves a stat, except for links (which count as
         // what they point to) and file systems that do not report it.
-        f.directory = entry->d_type == DT_DIR ||
-                      ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) && IsPosixFolder(folder + name));
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            struct stat info {};
+            if (::stat((folder + name).c_str(), &info) == 0) {
+                f.directory = S_ISDIR(info.st_mode);
+                f.special = !f.directory && !S_ISREG(info.st_mode);
+            }
+        } else {
+            f.directory = entry->d_type == DT_DIR;
+            f.special = entry->d_type != DT_DIR && entry->d_type != DT_REG;
+        }
         f.hidden = name.front() == '.' && name != "." && name != "..";
         found.push_back(std::move(f));
     }
@@ -160,7 +169,8 @@ std::optional<FileFacts> StatFacts(const std::string& path) {
     return FileFacts{.id = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)},
                      .folder = S_ISDIR(info.st_mode),
                      .size = static_cast<std::uint64_t>(info.st_size),
-                     .mtimeNs = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+                     .mtimeNs = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
+                     .special = !S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode)};
 }
 
 }  // namespace
@@ -242,6 +252,15 @@ std::optional<std::string> PosixPlatform::ReadFile(const std::string& path) {
     std::optional<std::string> posixPath = posix::ToPosixPath(path);
     if (!posixPath || posixPath->empty()) return std::nullopt;
     return posix::ReadWholeFile(*posixPath);
+}
+
+bool PosixPlatform::CopyCompanionFile(const std::string& source, const std::string& target,
+                                      const std::string& treeFolder) {
+    const std::optional<std::string> from = posix::ToPosixPath(source);
+    const std::optional<std::string> to = posix::ToPosixPath(target);
+    const std::optional<std::string> tree = posix::ToPosixPath(treeFolder);
+    return from && to && tree && !from->empty() && !to->empty() && !tree->empty() &&
+           posix::CopyWithoutDisclosing(*from, *to, *tree);
 }
 
 VersionInfo PosixPlatform::GetVersion() {

@@ -48,6 +48,9 @@ public:
 
     bool WriteFile(const std::string& path, const std::string& bytes, bool append) override;
     std::optional<std::string> ReadFile(const std::string& path) override;
+    // posix/companion_copy.h.
+    bool CopyCompanionFile(const std::string& source, const std::string& target,
+                           const std::string& treeFolder) override;
 
     // There is no Windows version here: ok is false, so all six facts are.
     VersionInfo GetVersion() override;

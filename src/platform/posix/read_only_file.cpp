@@ -7,7 +7,10 @@
 
 namespace cadenzor::posix {
 
-ReadOnlyFile::ReadOnlyFile(const std::string& posixPath) : fd_(::open(posixPath.c_str(), O_RDONLY | O_CLOEXEC)) {}
+// Opened without waiting, in the window's thread: a pipe put in the
+// journal's place reads as nothing rather than hanging the window.
+ReadOnlyFile::ReadOnlyFile(const std::string& posixPath)
+    : fd_(::open(posixPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {}
 
 ReadOnlyFile::~ReadOnlyFile() {
     if (fd_ >= 0) ::close(fd_);
