@@ -157,6 +157,9 @@ FileListView::FileListView(QWidget* parent) : QTreeWidget(parent) {
     });
 }
 
+// The items, deleted after this destructor, must not call back into it.
+FileListView::~FileListView() { model()->disconnect(this); }
+
 void FileListView::AddFile(const std::string& folder, const std::string& name) {
     AddFiles({JobItem{folder, name}});
 }

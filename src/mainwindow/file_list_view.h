@@ -22,6 +22,7 @@ class FileListView : public QTreeWidget {
     Q_OBJECT
 public:
     explicit FileListView(QWidget* parent = nullptr);
+    ~FileListView() override;
 
     // An item's job state: its word (also the item's accessible text),
     // empty when it has none, and whether it is a failure.
