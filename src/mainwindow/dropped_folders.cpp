@@ -45,8 +45,10 @@ ListUpdate DroppedFolders::Refresh(Platform& platform, const std::vector<JobItem
     std::unordered_set<std::string> gone;
     std::unordered_set<std::string> adding;  // a folder dropped twice adds a file once
     for (Folder& folder : folders_) {
-        if (!platform.IsFolder(platform.FromNativePath(folder.nativePath))) continue;
         const DroppedItems now = ItemsForDrop(platform, {folder.nativePath});
+        // A drop takes a path that is no folder as a file: the folder is gone.
+        const std::string path = platform.FromNativePath(folder.nativePath);
+        if (now.items.size() == 1 && PathOf(now.items.front()) == path) continue;
         std::vector<std::string> unreadable;
         for (const std::string& native : now.unreadable)
             unreadable.push_back(AddBackslash(platform.FromNativePath(native)));

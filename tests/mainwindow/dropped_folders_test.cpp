@@ -88,18 +88,21 @@ TEST_F(DroppedFoldersTest, F5BringsTheListUpToDateWithTheDroppedFolder) {
 // A dropped folder that cannot be read now, or is gone, changes nothing:
 // its files may be back once it can be read.
 TEST_F(DroppedFoldersTest, AFolderThatCannotBeReadChangesNothing) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads every folder";
     Put("Library/A/01.wav");
     Put("Library/B/01.wav");
     Start();
     window->AddDroppedPaths({Q(app.Posix("Library"))});
+    const std::vector<std::string> listed = {"Library/A/01.wav", "Library/B/01.wav"};
+    std::filesystem::rename(app.Posix("Library"), app.Posix("Moved"));
+    PressF5();
+    EXPECT_EQ(Listed(), listed);
+    std::filesystem::rename(app.Posix("Moved"), app.Posix("Library"));
+
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads every folder";
     std::filesystem::permissions(app.Posix("Library/B"), std::filesystem::perms::none);
     PressF5();
     std::filesystem::permissions(app.Posix("Library/B"), std::filesystem::perms::owner_all);
-    EXPECT_EQ(Listed(), (std::vector<std::string>{"Library/A/01.wav", "Library/B/01.wav"}));
-    std::filesystem::rename(app.Posix("Library"), app.Posix("Moved"));
-    PressF5();
-    EXPECT_EQ(Listed().size(), 2u);
+    EXPECT_EQ(Listed(), listed);
 }
 
 // Go looks at the dropped folders first: a new album is converted without
