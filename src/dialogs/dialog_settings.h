@@ -68,9 +68,11 @@ void WriteTagFields(const TagFields& fields);
 
 // The start-up defaults: optPipe unless optInter is selected; unless a tag
 // source is, optCopyTags on a first start (no settings file), else optAuto,
-// as settings stored before tags were copied by default mean. Made in the
-// controls only, at once when the dialog is loaded, else when it is first
-// loaded; they reach the settings file with the next OK.
+// as settings stored before tags were copied by default mean; on POSIX a
+// first start also ticks "Close the console window..." and "Skip files...".
+// Made at once when the dialog is loaded, else when it is first loaded; they
+// reach the settings file with the next OK, except the two ticks, stored
+// when they are made.
 void ApplyStartupDefaults(bool firstStart);
 
 // Fills a job record's Options and Locations values (everything from

@@ -244,10 +244,38 @@ void OptionsDialog::WriteTagFields(const TagFields& fields) {
     cmbGenre_->setEditText(FromAnsi(fields.genre));
 }
 
+namespace {
+
+// Some of the dialog's controls, stored on their own.
+class SomeControls : public StoredForm {
+public:
+    SomeControls(OptionsDialog& dialog, QList<QObject*> controls) : dialog_(dialog), controls_(std::move(controls)) {}
+    QString FormName() const override { return dialog_.FormName(); }
+    QWidget* FormWidget() override { return &dialog_; }
+    QList<QObject*> StoredControls() const override { return controls_; }
+
+private:
+    OptionsDialog& dialog_;
+    QList<QObject*> controls_;
+};
+
+}  // namespace
+
 void OptionsDialog::SelectDefaults(bool firstStart) {
     if (!optInter_->isChecked()) optPipe_->setChecked(true);
     if (!optAuto_->isChecked() && !optCustom_->isChecked() && !optCopyTags_->isChecked())
         (firstStart ? optCopyTags_ : optAuto_)->setChecked(true);
+    // Where the console and the job's journal are Cadenzor's own, a library's
+    // second run converts only what changed, and a job that went well closes
+    // its console (one with a failure still waits for a key). Stored at once:
+    // a later start is no first start, and must not fall back to unticked
+    // for want of an OK here.
+    if (firstStart && chkSkip_) {
+        chkClose_->setChecked(true);
+        chkSkip_->setChecked(true);
+        SomeControls choices(*this, {chkClose_, chkSkip_});
+        SaveControlValues(choices);
+    }
 }
 
 void OptionsDialog::Confirm() {

@@ -39,7 +39,8 @@ public:
     OptionsValues Values() const;
     void WriteTagFields(const TagFields& fields);
     // Selects optPipe unless optInter is selected; unless a tag source is,
-    // optCopyTags on a first start, else optAuto.
+    // optCopyTags on a first start, else optAuto. A first start on POSIX
+    // also ticks chkClose and chkSkip, and stores both.
     void SelectDefaults(bool firstStart);
 
     void reject() override;  // Esc and the close box: forget the edits

@@ -18,93 +18,123 @@ constexpr std::string_view kUseWvunpack = "Please use wvunpack for decoding WavP
 constexpr ToolEntry kCatalogue[] = {
 //  key          codec name               Locations caption        tab row default program       preset file                              options box      availability     tags   role        out      decodes                  rdr    wrt    gain     grouped help switch
 //   fixed options text      launcher       extension switch  own decode   own output     hidden help   tagged beside nochk  in folder
-    {"bladeenc",  "BladeEnc",              "BladeEnc",              1, 1,  "bladeenc.exe",        "\\Presets\\bladeenc.cfg",              "cmbbladeenc",   "chkbladeenc",   true,  R::Encoder,  ".mp3",  {},                      true,  false, "",      1,  "",
+    {"bladeenc",  "BladeEnc",              "BladeEnc",              1, 1,  "bladeenc.exe",        "\\Presets\\bladeenc.cfg",              "cmbbladeenc",   "chkbladeenc",   true,  R::Encoder,  ".mp3",  {},                      true,  false, "",      "",
      "",                     "",            {},               "",          "",            false, false, true,  false, false, false, false, false},
-    {"faac",      "FAAC",                  "FAAC",                  1, 2,  "faac.exe",            "\\Presets\\faac.cfg",                  "cmbfaac",       "chkfaac",       true,  R::Encoder,  ".aac",  {},                      true,  false, "",      2,  " --long-help | more",
+    {"faac",      "FAAC",                  "FAAC",                  1, 2,  "faac.exe",            "\\Presets\\faac.cfg",                  "cmbfaac",       "chkfaac",       true,  R::Encoder,  ".aac",  {},                      true,  false, "",      " --long-help | more",
      "",                     "",            {"-w", ".mp4"},   "",          "",            false, false, true,  false, false, false, false, false},
-    {"faad",      "FAAD",                  "FAAD",                  1, 3,  "faad.exe",            "\\Presets\\faad.cfg",                  "cmbfaad",       "chkfaad",       false, R::Decoder,  ".wav",  {"aac", "mp4", "m4a"},   false, true,  "",      3,  " -h | more",
+    {"faad",      "FAAD",                  "FAAD",                  1, 3,  "faad.exe",            "\\Presets\\faad.cfg",                  "cmbfaad",       "chkfaad",       false, R::Decoder,  ".wav",  {"aac", "mp4", "m4a"},   false, true,  "",      " -h | more",
      "",                     "",            {},               "",          "",            false, false, true,  false, false, false, false, false},
-    {"fastencc",  "Fraunhofer Fastenc",    "Fraunhofer Fastenc",    1, 4,  "fastencc.exe",        "\\Presets\\fastencc.cfg",              "cmbfastencc",   "chkfastencc",   true,  R::Encoder,  ".mp3",  {},                      false, false, "",      4,  " -h",
+    {"fastencc",  "Fraunhofer Fastenc",    "Fraunhofer Fastenc",    1, 4,  "fastencc.exe",        "\\Presets\\fastencc.cfg",              "cmbfastencc",   "chkfastencc",   true,  R::Encoder,  ".mp3",  {},                      false, false, "",      " -h",
      "",                     "",            {},               "",          "",            false, false, true,  false, false, false, false, false},
-    {"mp3enc",    "Fraunhofer MP3Enc 3.1", "Fraunhofer MP3Enc",     1, 5,  "mp3enc31.exe",        "\\Presets\\mp3enc31.cfg",              "cmbmp3enc31",   "chkmp3enc",     true,  R::Encoder,  ".mp3",  {},                      true,  false, "",      5,  " -h",
+    {"mp3enc",    "Fraunhofer MP3Enc 3.1", "Fraunhofer MP3Enc",     1, 5,  "mp3enc31.exe",        "\\Presets\\mp3enc31.cfg",              "cmbmp3enc31",   "chkmp3enc",     true,  R::Encoder,  ".mp3",  {},                      true,  false, "",      " -h",
      "",                     "",            {},               "",          "",            false, false, true,  false, false, false, false, false},
-    {"gogo",      "Gogo-no-coda",          "Gogo-no-coda",          1, 6,  "gogo.exe",            "\\Presets\\gogo.cfg",                  "cmbgogo",       "chkgogo",       true,  R::Encoder,  ".mp3",  {},                      true,  false, "",      6,  "",
+    {"gogo",      "Gogo-no-coda",          "Gogo-no-coda",          1, 6,  "gogo.exe",            "\\Presets\\gogo.cfg",                  "cmbgogo",       "chkgogo",       true,  R::Encoder,  ".mp3",  {},                      true,  false, "",      "",
      "",                     "",            {},               "",          "",            false, false, true,  false, false, false, false, false},
-    {"lame",      "LAME",                  "LAME",                  1, 7,  "lame.exe",            "\\Presets\\lame.cfg",                  "cmblame",       "chklame",       true,  R::Encoder,  ".mp3",  {"mp3", "mp2"},          true,  true,  "",      7,  " -? | more",
+    {"lame",      "LAME",                  "LAME",                  1, 7,  "lame.exe",            "\\Presets\\lame.cfg",                  "cmblame",       "chklame",       true,  R::Encoder,  ".mp3",  {"mp3", "mp2"},          true,  true,  "",      " -? | more",
      "",                     "",            {},               "--decode",  "",            false, false, true,  false, false, false, false, true},
-    {"madplay",   "MAD",                   "MAD",                   1, 8,  "madplay.exe",         "\\Presets\\madplay.cfg",               "cmbmadplay",    "chkmadplay",    false, R::Decoder,  ".wav",  {},                      false, false, "",      8,  " -h | more",
+    {"madplay",   "MAD",                   "MAD",                   1, 8,  "madplay.exe",         "\\Presets\\madplay.cfg",               "cmbmadplay",    "chkmadplay",    false, R::Decoder,  ".wav",  {},                      false, false, "",      " -h | more",
      "",                     "",            {},               "",          "",            false, false, true,  false, false, false, false, false},
-    {"mpadec",    "Mpadec",                "Mpadec",                1, 9,  "mpadec.exe",          "\\Presets\\mpadec.cfg",                "cmbmpadec",     "chkmpadec",     false, R::Decoder,  ".wav",  {},                      false, false, "",      9,  " -h | more",
+    {"mpadec",    "Mpadec",                "Mpadec",                1, 9,  "mpadec.exe",          "\\Presets\\mpadec.cfg",                "cmbmpadec",     "chkmpadec",     false, R::Decoder,  ".wav",  {},                      false, false, "",      " -h | more",
      "",                     "",            {},               "",          "",            false, false, true,  false, false, false, false, false},
-    {"mppenc",    "MusePack encoder",      "MusePack encoder",      1, 10, "mppenc.exe",          "\\Presets\\mppenc.cfg",                "cmbmppenc",     "chkmppenc",     true,  R::Encoder,  ".mpc",  {},                      true,  false, "",      10, " --longhelp | more",
+    {"mppenc",    "MusePack encoder",      "MusePack encoder",      1, 10, "mppenc.exe",          "\\Presets\\mppenc.cfg",                "cmbmppenc",     "chkmppenc",     true,  R::Encoder,  ".mpc",  {},                      true,  false, "",      " --longhelp | more",
      "",                     "",            {},               "",          "",            false, false, true,  false, false, false, false, false},
-    {"mppdec",    "MusePack decoder",      "MusePack decoder",      1, 11, "mppdec.exe",          "\\Presets\\mppdec.cfg",                "cmbmppdec",     "chkmppdec",     false, R::Decoder,  ".wav",  {"mpc", "mp+"},          false, true,  "",      11, " -h | more",
+    {"mppdec",    "MusePack decoder",      "MusePack decoder",      1, 11, "mppdec.exe",          "\\Presets\\mppdec.cfg",                "cmbmppdec",     "chkmppdec",     false, R::Decoder,  ".wav",  {"mpc", "mp+"},          false, true,  "",      " -h | more",
      "",                     "",            {},               "",          "",            false, false, true,  false, false, false, false, false},
-    {"nencode",   "NEncode",               "NEncode",               1, 12, "nencode.exe",         "",                                     "cmbnencode",    "chknencode",    false, R::Encoder,  ".mp4",  {},                      false, false, "",      12, "",
+    {"nencode",   "NEncode",               "NEncode",               1, 12, "nencode.exe",         "",                                     "cmbnencode",    "chknencode",    false, R::Encoder,  ".mp4",  {},                      false, false, "",      "",
      kNEncodeOptionsText,    "",            {},               "",          "",            false, true,  false, false, false, false, true, false},
-    {"oggenc",    "Ogg Vorbis encoder",    "Ogg Vorbis encoder",    2, 1,  "oggenc.exe",          "\\Presets\\oggenc.cfg",                "cmboggenc",     "chkoggenc",     true,  R::Encoder,  ".ogg",  {},                      true,  false, "",      13, " -h | more",
+    {"oggenc",    "Ogg Vorbis encoder",    "Ogg Vorbis encoder",    2, 1,  "oggenc.exe",          "\\Presets\\oggenc.cfg",                "cmboggenc",     "chkoggenc",     true,  R::Encoder,  ".ogg",  {},                      true,  false, "",      " -h | more",
      "",                     "",            {},               "",          "",            false, false, true,  false, false, false, false, false},
-    {"oggdec",    "Ogg Vorbis decoder",    "Ogg Vorbis decoder",    2, 2,  "oggdec.exe",          "\\Presets\\oggdec.cfg",                "cmboggdec",     "chkoggdec",     false, R::Decoder,  ".wav",  {"ogg"},                 false, true,  "",      14, " -h",
+    {"oggdec",    "Ogg Vorbis decoder",    "Ogg Vorbis decoder",    2, 2,  "oggdec.exe",          "\\Presets\\oggdec.cfg",                "cmboggdec",     "chkoggdec",     false, R::Decoder,  ".wav",  {"ogg"},                 false, true,  "",      " -h",
      "",                     "",            {},               "",          "",            false, false, true,  true,  false, false, false, false},
-    {"ofs",       "OptimFrog DualStream",  "Ofr DualStream",        2, 3,  "ofs.exe",             "\\Presets\\optimfrog_dualstream.cfg",  "cmbofs",        "chkofs",        true,  R::TwoWay,   ".ofs",  {"ofs"},                 true,  true,  "",      15, " --help | more",
+    {"ofs",       "OptimFrog DualStream",  "Ofr DualStream",        2, 3,  "ofs.exe",             "\\Presets\\optimfrog_dualstream.cfg",  "cmbofs",        "chkofs",        true,  R::TwoWay,   ".ofs",  {"ofs"},                 true,  true,  "",      " --help | more",
      "",                     "",            {},               "",          "",            false, false, true,  false, true,  false, false, false},
-    {"aacenc",    "Psytel aacenc",         "Psytel aacenc",         2, 4,  "aacenc.exe",          "\\Presets\\psytel.cfg",                "cmbpsytel",     "chkaacenc",     true,  R::Encoder,  ".aac",  {},                      false, false, "",      16, " -h",
+    {"aacenc",    "Psytel aacenc",         "Psytel aacenc",         2, 4,  "aacenc.exe",          "\\Presets\\psytel.cfg",                "cmbpsytel",     "chkaacenc",     true,  R::Encoder,  ".aac",  {},                      false, false, "",      " -h",
      "",                     "",            {},               "",          "",            false, false, true,  false, false, false, false, false},
-    {"fastenc",   "Psytel fastenc",        "Psytel fastenc",        2, 5,  "fastenc.exe",         "\\Presets\\psytel.cfg",                "cmbpsytel",     "chkfastenc",    true,  R::Encoder,  ".aac",  {},                      false, false, "",      17, " -h",
+    {"fastenc",   "Psytel fastenc",        "Psytel fastenc",        2, 5,  "fastenc.exe",         "\\Presets\\psytel.cfg",                "cmbpsytel",     "chkfastenc",    true,  R::Encoder,  ".aac",  {},                      false, false, "",      " -h",
      "",                     "",            {},               "",          "",            false, false, true,  false, false, false, false, false},
-    {"quicktime", "QuickTime",             "QuickTime",             2, 6,  "QuickTimePlayer.exe", "",                                     "cmbquicktime",  "chkquicktime",  false, R::Encoder,  ".mp4",  {},                      false, false, "",      18, "",
+    {"quicktime", "QuickTime",             "QuickTime",             2, 6,  "QuickTimePlayer.exe", "",                                     "cmbquicktime",  "chkquicktime",  false, R::Encoder,  ".mp4",  {},                      false, false, "",      "",
      kQuickTimeOptionsText,  "qutibacoas",  {},               "",          "",            true,  true,  false, false, false, false, false, false},
-    {"qutibacoas", "",                     "Qutibacoas",            2, 7,  "Qutibacoas.exe",      "",                                     "",              "chkqutibacoas", false, R::Companion, "",     {},                      false, false, "",      0,  "",
+    {"qutibacoas", "",                     "Qutibacoas",            2, 7,  "Qutibacoas.exe",      "",                                     "",              "chkqutibacoas", false, R::Companion, "",     {},                      false, false, "",      "",
      "",                     "",            {},               "",          "",            false, false, true,  false, false, false, false, false},
-    {"speexenc",  "Speex encoder",         "Speex encoder",         2, 8,  "speexenc.exe",        "\\Presets\\speexenc.cfg",              "cmbspeexenc",   "chkspeexenc",   false, R::Encoder,  ".spx",  {},                      true,  false, "",      19, " -h",
+    {"speexenc",  "Speex encoder",         "Speex encoder",         2, 8,  "speexenc.exe",        "\\Presets\\speexenc.cfg",              "cmbspeexenc",   "chkspeexenc",   false, R::Encoder,  ".spx",  {},                      true,  false, "",      " -h",
      "",                     "",            {},               "",          "",            false, false, true,  false, false, false, false, false},
-    {"speexdec",  "Speex decoder",         "Speex decoder",         2, 9,  "speexdec.exe",        "\\Presets\\speexdec.cfg",              "cmbspeexdec",   "chkspeexdec",   false, R::Decoder,  ".wav",  {"spx"},                 false, true,  "",      20, " -h",
+    {"speexdec",  "Speex decoder",         "Speex decoder",         2, 9,  "speexdec.exe",        "\\Presets\\speexdec.cfg",              "cmbspeexdec",   "chkspeexdec",   false, R::Decoder,  ".wav",  {"spx"},                 false, true,  "",      " -h",
      "",                     "",            {},               "",          "",            false, false, false, false, false, false, false, false},
-    {"toolame",   "TooLAME",               "TooLAME",               2, 10, "toolame.exe",         "\\Presets\\toolame.cfg",               "cmbtoolame",    "chktoolame",    true,  R::Encoder,  ".mp2",  {},                      false, false, "",      21, " -h",
+    {"toolame",   "TooLAME",               "TooLAME",               2, 10, "toolame.exe",         "\\Presets\\toolame.cfg",               "cmbtoolame",    "chktoolame",    true,  R::Encoder,  ".mp2",  {},                      false, false, "",      " -h",
      "",                     "",            {},               "",          "",            false, false, true,  false, false, false, false, false},
-    {"flac",      "FLAC",                  "FLAC",                  2, 11, "flac.exe",            "\\Presets\\flac.cfg",                  "cmbflac",       "chkflac",       true,  R::TwoWay,   ".flac", {"flac"},                true,  true,  "",      22, " -H | more",
+    {"flac",      "FLAC",                  "FLAC",                  2, 11, "flac.exe",            "\\Presets\\flac.cfg",                  "cmbflac",       "chkflac",       true,  R::TwoWay,   ".flac", {"flac"},                true,  true,  "",      " -H | more",
      "",                     "",            {},               "",          "",            false, false, true,  false, false, false, false, false},
-    {"la",        "LA",                    "LA",                    2, 12, "la.exe",              "\\Presets\\la.cfg",                    "cmbla",         "chkla",         true,  R::TwoWay,   ".la",   {"la"},                  false, true,  "",      23, "",
+    {"la",        "LA",                    "LA",                    2, 12, "la.exe",              "\\Presets\\la.cfg",                    "cmbla",         "chkla",         true,  R::TwoWay,   ".la",   {"la"},                  false, true,  "",      "",
      "",                     "",            {},               "",          "",            false, false, true,  false, true,  false, false, false},
-    {"lpac",      "LPAC",                  "LPAC",                  3, 1,  "lpac.exe",            "\\Presets\\lpac.cfg",                  "cmblpac",       "chklpac",       true,  R::TwoWay,   ".pac",  {"pac"},                 true,  true,  "",      24, " -h",
+    {"lpac",      "LPAC",                  "LPAC",                  3, 1,  "lpac.exe",            "\\Presets\\lpac.cfg",                  "cmblpac",       "chklpac",       true,  R::TwoWay,   ".pac",  {"pac"},                 true,  true,  "",      " -h",
      "",                     "",            {},               "",          "",            false, false, true,  false, true,  false, false, false},
-    {"mac",       "Monkey's Audio",        "Monkey's Audio",        3, 2,  "mac.exe",             "\\Presets\\mac.cfg",                   "cmbmac",        "chkmac",        true,  R::TwoWay,   ".ape",  {"ape"},                 true,  true,  "",      25, "",
+    {"mac",       "Monkey's Audio",        "Monkey's Audio",        3, 2,  "mac.exe",             "\\Presets\\mac.cfg",                   "cmbmac",        "chkmac",        true,  R::TwoWay,   ".ape",  {"ape"},                 true,  true,  "",      "",
      "",                     "",            {},               "",          "",            false, false, true,  false, false, false, false, false},
-    {"optimfrog", "OptimFrog",             "OptimFrog",             3, 3,  "ofr.exe",             "\\Presets\\optimfrog.cfg",             "cmboptimfrog",  "chkoptimfrog",  true,  R::TwoWay,   ".ofr",  {"ofr"},                 true,  true,  "",      26, " --help",
+    {"optimfrog", "OptimFrog",             "OptimFrog",             3, 3,  "ofr.exe",             "\\Presets\\optimfrog.cfg",             "cmboptimfrog",  "chkoptimfrog",  true,  R::TwoWay,   ".ofr",  {"ofr"},                 true,  true,  "",      " --help",
      "",                     "",            {},               "",          "",            false, false, true,  false, true,  false, false, false},
-    {"shorten",   "Shorten",               "Shorten",               3, 4,  "shorten.exe",         "\\Presets\\shorten.cfg",               "cmbshorten",    "chkshorten",    false, R::TwoWay,   ".shn",  {"shn"},                 true,  true,  "",      27, " -h",
+    {"shorten",   "Shorten",               "Shorten",               3, 4,  "shorten.exe",         "\\Presets\\shorten.cfg",               "cmbshorten",    "chkshorten",    false, R::TwoWay,   ".shn",  {"shn"},                 true,  true,  "",      " -h",
      "",                     "",            {},               "",          "",            false, false, true,  false, false, false, false, false},
-    {"tta",       "TTA",                   "TTA",                   3, 5,  "ttaenc.exe",          "\\Presets\\tta.cfg",                   "cmbtta",        "chktta",        true,  R::TwoWay,   ".tta",  {"tta"},                 false, false, "",      28, " -h",
+    {"tta",       "TTA",                   "TTA",                   3, 5,  "ttaenc.exe",          "\\Presets\\tta.cfg",                   "cmbtta",        "chktta",        true,  R::TwoWay,   ".tta",  {"tta"},                 false, false, "",      " -h",
      "",                     "",            {},               "",          "",            false, false, true,  false, true,  false, false, false},
-    {"wavpack",   "WavPack encoder",       "WavPack encoder",       3, 6,  "wavpack.exe",         "\\Presets\\wavpack.cfg",               "cmbwavpack",    "chkwavpack",    true,  R::Encoder,  ".wv",   {},                      true,  false, "",      29, "",
+    {"wavpack",   "WavPack encoder",       "WavPack encoder",       3, 6,  "wavpack.exe",         "\\Presets\\wavpack.cfg",               "cmbwavpack",    "chkwavpack",    true,  R::Encoder,  ".wv",   {},                      true,  false, "",      "",
      "",                     "",            {},               "",          kUseWvunpack,  false, false, true,  false, false, false, false, false},
-    {"wvunpack",  "WavPack decoder",       "WavPack decoder",       3, 7,  "wvunpack.exe",        "\\Presets\\wvunpack.cfg",              "cmbwvunpack",   "chkwvunpack",   false, R::Decoder,  ".wav",  {"wv"},                  false, true,  "",      30, "",
+    {"wvunpack",  "WavPack decoder",       "WavPack decoder",       3, 7,  "wvunpack.exe",        "\\Presets\\wvunpack.cfg",              "cmbwvunpack",   "chkwvunpack",   false, R::Decoder,  ".wav",  {"wv"},                  false, true,  "",      "",
      "",                     "",            {},               "",          "",            false, false, true,  false, false, false, false, false},
-    {"mp3gain",   "MP3Gain",               "MP3Gain",               3, 8,  "mp3gain.exe",         "\\Presets\\mp3gain.cfg",               "cmbmp3gain",    "chkmp3gain",    false, R::GainTool, "",      {},                      false, false, "*.mp3", 31, " /?",
+    {"mp3gain",   "MP3Gain",               "MP3Gain",               3, 8,  "mp3gain.exe",         "\\Presets\\mp3gain.cfg",               "cmbmp3gain",    "chkmp3gain",    false, R::GainTool, "",      {},                      false, false, "*.mp3", " /?",
      "",                     "",            {},               "",          "",            false, false, true,  false, false, true, false, false},
-    {"replaygain", "ReplayGain (for MPC)", "ReplayGain (MPC)",      3, 9,  "replaygain.exe",      "\\Presets\\replaygain.cfg",            "cmbreplaygain", "chkreplaygain", false, R::GainTool, "",      {},                      false, false, "*.mpc", 32, "",
+    {"replaygain", "ReplayGain (for MPC)", "ReplayGain (MPC)",      3, 9,  "replaygain.exe",      "\\Presets\\replaygain.cfg",            "cmbreplaygain", "chkreplaygain", false, R::GainTool, "",      {},                      false, false, "*.mpc", "",
      "",                     "",            {},               "",          "",            false, false, true,  false, false, true, false, false},
-    {"vorbisgain", "VorbisGain",           "VorbisGain",            3, 10, "vorbisgain.exe",      "\\Presets\\vorbisgain.cfg",            "cmbvorbisgain", "chkvorbisgain", false, R::GainTool, "",      {},                      false, false, "*.ogg", 33, " -h",
+    {"vorbisgain", "VorbisGain",           "VorbisGain",            3, 10, "vorbisgain.exe",      "\\Presets\\vorbisgain.cfg",            "cmbvorbisgain", "chkvorbisgain", false, R::GainTool, "",      {},                      false, false, "*.ogg", " -h",
      "",                     "",            {},               "",          "",            false, false, true,  false, false, false, false, false},
-    {"wavegain",  "WaveGain",              "WaveGain",              3, 11, "wavegain.exe",        "\\Presets\\wavegain.cfg",              "cmbwavegain",   "chkwavegain",   false, R::GainTool, "",      {},                      false, false, "*.wav", 34, " -h",
+    {"wavegain",  "WaveGain",              "WaveGain",              3, 11, "wavegain.exe",        "\\Presets\\wavegain.cfg",              "cmbwavegain",   "chkwavegain",   false, R::GainTool, "",      {},                      false, false, "*.wav", " -h",
      "",                     "",            {},               "",          "",            false, false, true,  false, false, false, false, false},
-    {"tag",       "Tag",                   "Tag",                   3, 12, "tag.exe",             "\\Presets\\tag.cfg",                   "cmbtag",        "chktagexe",     false, R::Tagger,   "",      {},                      false, false, "",      35, " --help | more",
+    {"tag",       "Tag",                   "Tag",                   3, 12, "tag.exe",             "\\Presets\\tag.cfg",                   "cmbtag",        "chktagexe",     false, R::Tagger,   "",      {},                      false, false, "",      " --help | more",
      "",                     "",            {},               "",          "",            false, false, true,  false, false, false, false, true},
     // The later rows, on a tab of their own and after every earlier row in
     // the grouped order, so that stored settings and presets keep their meaning.
-    {"opusenc",   "Opus encoder",          "Opus encoder",          4, 1,  "opusenc.exe",         "\\Presets\\opusenc.cfg",               "cmbopusenc",    "chkopusenc",    true,  R::Encoder,  ".opus", {},                      true,  false, "",      36, " --help | more",
+    {"opusenc",   "Opus encoder",          "Opus encoder",          4, 1,  "opusenc.exe",         "\\Presets\\opusenc.cfg",               "cmbopusenc",    "chkopusenc",    true,  R::Encoder,  ".opus", {},                      true,  false, "",      " --help | more",
      "",                     "",            {},               "",          "",            false, false, true,  false, false, false, false, false, "--bitrate 128"},
-    {"opusdec",   "Opus decoder",          "Opus decoder",          4, 2,  "opusdec.exe",         "\\Presets\\opusdec.cfg",               "cmbopusdec",    "chkopusdec",    false, R::Decoder,  ".wav",  {"opus"},                false, true,  "",      37, " --help | more",
+    {"opusdec",   "Opus decoder",          "Opus decoder",          4, 2,  "opusdec.exe",         "\\Presets\\opusdec.cfg",               "cmbopusdec",    "chkopusdec",    false, R::Decoder,  ".wav",  {"opus"},                false, true,  "",      " --help | more",
      "",                     "",            {},               "",          "",            false, false, true,  false, false, false, false, false},
     // loudgain tags an album of Opus files with R128 tags and refuses one
     // that mixes them with other formats.
-    {"loudgain",  "Loudness gain (ReplayGain 2.0)", "Loudness gain (RG 2.0)", 4, 3, "loudgain.exe", "\\Presets\\loudgain.cfg",             "cmbloudgain",   "chkloudgain",   false, R::GainTool, "",      {},                      false, false, "*.mp3 *.flac *.ogg *.opus *.m4a *.mp4", 38, " --help | more",
+    {"loudgain",  "Loudness gain (ReplayGain 2.0)", "Loudness gain (RG 2.0)", 4, 3, "loudgain.exe", "\\Presets\\loudgain.cfg",             "cmbloudgain",   "chkloudgain",   false, R::GainTool, "",      {},                      false, false, "*.mp3 *.flac *.ogg *.opus *.m4a *.mp4", " --help | more",
      "",                     "",            {},               "",          "",            false, false, true,  false, false, false, false, false, "-a -k -s e -I 3", true, {"opus"}},
 };
 // clang-format on
 
 // The codec list's alphabetical order is fixed, not computed: it follows
 // the captions as a reader sorts them, not byte order.
+// The grouped codec list: what a codec does, then its name. LAME and
+// OptimFrog DualStream also decode their own formats but are chosen to
+// encode; WavPack's encoder packs losslessly. Tagging comes before the gain
+// tools, which are run last over the finished files.
+constexpr std::string_view kLossyEncoders[] = {
+    "BladeEnc", "FAAC", "Fraunhofer Fastenc", "Fraunhofer MP3Enc 3.1", "Gogo-no-coda", "LAME", "MusePack encoder",
+    "NEncode", "Ogg Vorbis encoder", "OptimFrog DualStream", "Opus encoder", "Psytel aacenc", "Psytel fastenc",
+    "QuickTime", "Speex encoder", "TooLAME",
+};
+constexpr std::string_view kDecoders[] = {
+    "FAAD", "MAD", "Mpadec", "MusePack decoder", "Ogg Vorbis decoder", "Opus decoder", "Speex decoder",
+    "WavPack decoder",
+};
+constexpr std::string_view kLossless[] = {
+    "FLAC", "LA", "LPAC", "Monkey's Audio", "OptimFrog", "Shorten", "TTA", "WavPack encoder",
+};
+constexpr std::string_view kTagging[] = {"Tag"};
+constexpr std::string_view kGain[] = {
+    "MP3Gain", "ReplayGain (for MPC)", "VorbisGain", "WaveGain", "Loudness gain (ReplayGain 2.0)",
+};
+
+struct GroupNames {
+    std::string_view heading;
+    std::span<const std::string_view> codecNames;
+};
+constexpr GroupNames kGroups[] = {
+    {"Lossy encoders", kLossyEncoders}, {"Decoders", kDecoders}, {"Lossless", kLossless},
+    {"Tagging", kTagging},              {"Gain", kGain},
+};
+
 constexpr std::string_view kAlphabeticalOrder[] = {
     "BladeEnc", "FAAC", "FAAD", "FLAC", "Fraunhofer Fastenc", "Fraunhofer MP3Enc 3.1",
     "Gogo-no-coda", "LA", "LAME", "Loudness gain (ReplayGain 2.0)", "LPAC", "MAD", "Monkey's Audio", "MP3Gain",
@@ -144,14 +174,21 @@ SourceClass ClassifyExtension(std::string_view extension) {
     return {};
 }
 
+std::vector<CodecGroup> GroupedCodecList() {
+    std::vector<CodecGroup> groups;
+    for (const GroupNames& group : kGroups) {
+        CodecGroup& named = groups.emplace_back(CodecGroup{group.heading, {}});
+        for (std::string_view name : group.codecNames) named.tools.push_back(FindByCodecName(name));
+    }
+    return groups;
+}
+
 std::vector<const ToolEntry*> CodecListOrder(bool alphabetical) {
     std::vector<const ToolEntry*> order;
     if (alphabetical) {
         for (std::string_view name : kAlphabeticalOrder) order.push_back(FindByCodecName(name));
     } else {
-        for (const ToolEntry& tool : kCatalogue)
-            if (tool.groupedOrder > 0) order.push_back(&tool);
-        std::ranges::sort(order, {}, &ToolEntry::groupedOrder);
+        for (const CodecGroup& group : GroupedCodecList()) order.insert(order.end(), group.tools.begin(), group.tools.end());
     }
     return order;
 }

@@ -41,7 +41,6 @@ struct ToolEntry {
     bool pipeReader;                                // reads audio from stdin as a transcoding target
     bool pipeWriter;                                // writes decoded audio to stdout as a source decoder
     std::string_view gainPattern;                   // input-folder pattern of a gain tool
-    int groupedOrder;                               // place in the grouped codec list, 0 for none
     std::string_view helpSwitch;                    // follows the program in its help script
     // How the job and help scripts treat the program beyond its command lines:
     std::string_view fixedOptionsText;      // read-only text of its options box; it then takes no options line
@@ -88,6 +87,13 @@ SourceClass ClassifyExtension(std::string_view extension);
 
 // The codec list's entries in the alphabetical or the grouped order.
 std::vector<const ToolEntry*> CodecListOrder(bool alphabetical);
+
+// The grouped order's groups, each with the heading the list shows above it.
+struct CodecGroup {
+    std::string_view heading;
+    std::vector<const ToolEntry*> tools;
+};
+std::vector<CodecGroup> GroupedCodecList();
 
 // The output extension, as the options line may switch it.
 std::string_view OutputExtension(const ToolEntry& tool, std::string_view optionsLine);

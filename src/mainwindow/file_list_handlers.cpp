@@ -1,7 +1,9 @@
 // The file list's buttons and drops: adding through the open-file dialog or
-// by dropping files and folders, removing the selection and clearing.
+// by dropping files and folders, removing the selection and clearing, and
+// bringing the list up to date with the folders dropped on it.
 
 #include "base/text_helpers.h"
+#include "mainwindow/dropped_folders.h"
 #include "mainwindow/file_list_sources.h"
 #include "mainwindow/file_list_view.h"
 #include "mainwindow/main_window.h"
@@ -35,6 +37,7 @@ void frmMain::AddDroppedPaths(const QStringList& nativePaths) {
     paths.reserve(std::size_t(nativePaths.size()));
     for (const QString& path : nativePaths) paths.push_back(ToAnsi(path));
     const DroppedItems dropped = ItemsForDrop(platform, paths);
+    droppedFolders_.Remember(platform, paths, dropped.items);
     lvMp3_->AddFiles(dropped.items);
     lvMp3_->FitLastColumn();
     if (!dropped.leftOut.empty()) ShowMessage(this, LeftOutMessage(dropped.leftOut), MessageIcon::Information);
@@ -64,6 +67,22 @@ void frmMain::RemoveSelectedFiles() {
 void frmMain::ClearFiles() {
     lvMp3_->clear();
     lvMp3_->FitLastColumn();
+    droppedFolders_.Forget();
+}
+
+void frmMain::RefreshDroppedFolders(bool asked) {
+    if (droppedFolders_.Empty()) return;
+    const ListUpdate update = droppedFolders_.Refresh(CurrentPlatform(), lvMp3_->Files());
+    if (!update.Empty()) {
+        lvMp3_->Update(update.removed, update.added);
+        lvMp3_->FitLastColumn();
+    }
+    // Beside the list's caption, not in a box: Go goes on with the job.
+    const std::string changed = ListUpdateText(update);
+    if (!changed.empty())
+        lvMp3_->ShowNotice(FromAnsi(changed + " on disk"));
+    else if (asked)
+        lvMp3_->ShowNotice(QStringLiteral("nothing changed on disk"));
 }
 
 }  // namespace cadenzor

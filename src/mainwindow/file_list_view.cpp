@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QUrl>
@@ -82,6 +83,16 @@ private:
     bool failed_ = false;
 };
 
+QTreeWidgetItem* NewItem(const JobItem& file) {
+    auto* item = new FileListItem;
+    item->setText(0, ListedPath(file));
+    item->setToolTip(0, PathToolTip(file));
+    item->setData(0, kFolderRole, FromAnsi(file.folder));
+    item->setData(0, kRelativeFolderRole, FromAnsi(file.relativeFolder));
+    item->setFlags(item->flags() & ~Qt::ItemIsDropEnabled);
+    return item;
+}
+
 FileListItem* AsFileItem(QTreeWidgetItem* item) {
     return item && item->type() == FileListItem::kType ? static_cast<FileListItem*>(item) : nullptr;
 }
@@ -136,7 +147,18 @@ FileListView::FileListView(QWidget* parent) : QTreeWidget(parent) {
     // without adding up the heights of the rows above it, which made showing
     // the job states of a library (each row changed once) quadratic.
     setUniformRowHeights(true);
+    // A notice is about the list as it was.
+    for (auto change : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(model(), change, this, &FileListView::ClearNotice);
+    connect(model(), &QAbstractItemModel::modelReset, this, &FileListView::ClearNotice);
+    // Any scrolling but the list's own is the user's.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (!scrollingItself_) followsJob_ = false;
+    });
 }
+
+// The items, deleted after this destructor, must not call back into it.
+FileListView::~FileListView() { model()->disconnect(this); }
 
 void FileListView::AddFile(const std::string& folder, const std::string& name) {
     AddFiles({JobItem{folder, name}});
@@ -147,15 +169,7 @@ void FileListView::AddFiles(const std::vector<JobItem>& files) {
     setUpdatesEnabled(false);
     QList<QTreeWidgetItem*> items;
     items.reserve(qsizetype(files.size()));
-    for (const JobItem& file : files) {
-        auto* item = new FileListItem;
-        item->setText(0, ListedPath(file));
-        item->setToolTip(0, PathToolTip(file));
-        item->setData(0, kFolderRole, FromAnsi(file.folder));
-        item->setData(0, kRelativeFolderRole, FromAnsi(file.relativeFolder));
-        item->setFlags(item->flags() & ~Qt::ItemIsDropEnabled);
-        items << item;
-    }
+    for (const JobItem& file : files) items << NewItem(file);
     addTopLevelItems(items);
     // A filled list always has a current item, selected or not, as the
     // removal relies on: Remove with nothing selected then selects it.
@@ -208,6 +222,61 @@ void FileListView::ClearJobStates() {
         }
     }
     if (first >= 0) emit model()->dataChanged(indexFromItem(topLevelItem(first)), indexFromItem(topLevelItem(last)));
+}
+
+void FileListView::Update(const std::vector<bool>& removed,
+                          const std::vector<std::pair<std::size_t, JobItem>>& added) {
+    // As in RemoveSelected: everything out at once and the rows kept back.
+    QTreeWidgetItem* current = currentItem();
+    setUpdatesEnabled(false);
+    clearSelection();
+    const QList<QTreeWidgetItem*> taken = invisibleRootItem()->takeChildren();
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(taken.size() + qsizetype(added.size()));
+    auto next = added.begin();
+    for (qsizetype row = 0; row <= taken.size(); ++row) {
+        for (; next != added.end() && next->first == std::size_t(row); ++next) rows << NewItem(next->second);
+        if (row == taken.size()) break;
+        if (std::size_t(row) < removed.size() && removed[std::size_t(row)]) {
+            if (taken[row] == current) current = nullptr;
+            delete taken[row];
+        } else {
+            rows << taken[row];
+        }
+    }
+    for (; next != added.end(); ++next) rows << NewItem(next->second);
+    addTopLevelItems(rows);
+    if (!current) current = topLevelItem(0);
+    if (current) setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
+    setUpdatesEnabled(true);
+}
+
+void FileListView::ShowNotice(const QString& notice) {
+    if (caption_.isEmpty()) caption_ = headerItem()->text(0);
+    headerItem()->setText(0, caption_ + QStringLiteral(" \u2014 ") + notice);
+}
+
+void FileListView::ClearNotice() {
+    if (caption_.isEmpty()) return;
+    headerItem()->setText(0, caption_);
+    caption_.clear();
+}
+
+void FileListView::FollowJob() { followsJob_ = true; }
+
+void FileListView::KeepInView(int firstRow, int lastRow) {
+    if (!followsJob_) return;
+    // The last first, so that the first stays in view when not all fit.
+    ShowRow(lastRow);
+    ShowRow(firstRow);
+}
+
+void FileListView::ShowRow(int row) {
+    QTreeWidgetItem* item = topLevelItem(row);
+    if (!item) return;
+    scrollingItself_ = true;
+    scrollToItem(item, QAbstractItemView::EnsureVisible);
+    scrollingItself_ = false;
 }
 
 void FileListView::RemoveSelected() {
@@ -288,6 +357,7 @@ void FileListView::dropEvent(QDropEvent* event) {
 void FileListView::keyReleaseEvent(QKeyEvent* event) {
     QTreeWidget::keyReleaseEvent(event);
     if (event->key() == Qt::Key_Delete) emit DeleteKeyReleased();
+    if (event->key() == Qt::Key_F5 && !event->isAutoRepeat()) emit RefreshRequested();
 }
 
 void FileListView::resizeEvent(QResizeEvent* event) {

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QTreeWidget>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "jobscript/job_record.h"
@@ -21,6 +22,7 @@ class FileListView : public QTreeWidget {
     Q_OBJECT
 public:
     explicit FileListView(QWidget* parent = nullptr);
+    ~FileListView() override;
 
     // An item's job state: its word (also the item's accessible text),
     // empty when it has none, and whether it is a failure.
@@ -36,6 +38,12 @@ public:
     void ShowJobStates(const std::vector<RowJobState>& rows);
     // Back to names alone, each tooltip its path again.
     void ClearJobStates();
+    // While a job runs the list keeps its running rows in view, until the
+    // user scrolls it: from then on it stays where the user put it.
+    void FollowJob();
+    void KeepInView(int firstRow, int lastRow);
+    // Scrolls a row into view whatever the user did.
+    void ShowRow(int row);
 
     void AddFile(const std::string& folder, const std::string& name);
     // Appends the files; the first item becomes current, without being
@@ -43,6 +51,14 @@ public:
     void AddFiles(const std::vector<JobItem>& files);
     // Every item as the job reads it, in list order.
     std::vector<JobItem> Files() const;
+
+    // Takes out the rows flagged and puts each new item before the row
+    // paired with it (the row count: at the end), in one batch. The current
+    // item stays current when it stays.
+    void Update(const std::vector<bool>& removed, const std::vector<std::pair<std::size_t, JobItem>>& added);
+    // A short notice beside the column's caption ("Files — 3 files added"),
+    // until the list changes again.
+    void ShowNotice(const QString& notice);
 
     // Removes the selected items, last to first, then selects the current
     // item that remains.
@@ -55,6 +71,8 @@ signals:
     // Local paths of files and folders dropped on the list, in drop order.
     void PathsDropped(const QStringList& nativePaths);
     void DeleteKeyReleased();
+    // F5: look again at the dropped folders.
+    void RefreshRequested();
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -64,7 +82,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void ClearNotice();
+
     bool showsJobStates_ = false;
+    QString caption_;  // the column's own caption, while a notice shows
+    bool followsJob_ = false;
+    bool scrollingItself_ = false;
 };
 
 }  // namespace cadenzor

@@ -1,6 +1,8 @@
 // The folder box: browsing for a folder, the form it shows folders in,
 // "Input dir:" and the box's own focus and tooltip behaviour.
 
+#include "base/text_helpers.h"
+#include "jobscript/build_job_script.h"
 #include "jobscript/catalogue.h"
 #include "mainwindow/main_window.h"
 #include "platform/display_path.h"
@@ -11,12 +13,34 @@
 
 namespace cadenzor {
 
+std::string frmMain::TypedFolderText() const {
+    return NormaliseFolderText(ParseTypedPath(TrimAll(ToAnsi(txtPath_->text()))));
+}
+
+std::string frmMain::TypedFolderThatExists() const {
+    Platform& platform = CurrentPlatform();
+    const std::string text = TypedFolderText();
+    if (text.empty() || !platform.PassesFaithfully(platform.ToNativePath(text))) return {};
+    const std::optional<std::string> folder = platform.ResolveTypedFolder(text);
+    if (!folder || !platform.IsFolder(*folder)) return {};
+    std::string native = platform.ToNativePath(*folder);
+    // As a dialog's answer is remembered: without a separator at the end,
+    // unless it is a root.
+    while (native.size() > 1 && (native.back() == '/' || native.back() == '\\') && native[native.size() - 2] != ':')
+        native.pop_back();
+    return native;
+}
+
 void frmMain::BrowseFolder() {
     const ToolEntry* tool = FindByCodecName(SelectedCodecName());
     const bool gainTool = tool && ModeOf(*tool) == WindowMode::InputFolder;
     Platform& platform = CurrentPlatform();
-    const std::string folder = BrowseForFolder(this, gainTool ? "Select an input folder" : "Select an output folder",
-                                               LastDialogFolder(platform, "frmMain", "Command1"));
+    // The folder already typed is where the user means to be; else where
+    // the browser was last left.
+    std::string start = TypedFolderThatExists();
+    if (start.empty()) start = LastDialogFolder(platform, "frmMain", "Command1");
+    const std::string folder =
+        BrowseForFolder(this, gainTool ? "Select an input folder" : "Select an output folder", start);
     RememberDialogFolder(platform, "frmMain", "Command1", folder);
     if (!folder.empty()) ShowFolder(folder);
 }

@@ -72,10 +72,12 @@ void frmMain::Go() {
 #ifndef _WIN32
     ForgetJobStates();
 #endif
+    // A new album in a dropped library is converted without a second drop.
+    RefreshDroppedFolders(false);
 
     // Read in any form the platform takes ("/home/u/out/", "~/out"), then
     // given its one trailing backslash.
-    std::string folderText = NormaliseFolderText(ParseTypedPath(TrimAll(ToAnsi(txtPath_->text()))));
+    std::string folderText = TypedFolderText();
     if (txtPath_->isEnabled()) {
         if (const auto refusal = ResolveFolder(platform, folderText)) {
             ShowFolder(folderText);

@@ -10,6 +10,13 @@ namespace {
 
 using journal::BlockState;
 
+// A count as English prose writes it: 1,998.
+std::string Count(std::size_t number) {
+    std::string digits = std::to_string(number);
+    for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, 1, ',');
+    return digits;
+}
+
 ItemState FromBlock(BlockState state, bool interpreterGone) {
     switch (state) {
     case BlockState::Waiting: return ItemState::Waiting;
@@ -89,6 +96,18 @@ std::string ProgressTitle(const std::string& caption, const JobProgress& progres
     if (progress.failed > 0) title += ", " + std::to_string(progress.failed) + " failed";
     if (progress.leftMs) title += ", about " + journal::Clock(double(*progress.leftMs) / 1000) + " left";
     return title;
+}
+
+std::string FinishCounts(const JobProgress& progress) {
+    std::string counts = Count(progress.done) + " done";
+    if (progress.failed > 0) counts += ", " + Count(progress.failed) + " failed";
+    const std::size_t ended = progress.done + progress.failed;
+    if (progress.total > ended) counts += ", " + Count(progress.total - ended) + " not finished";
+    return counts;
+}
+
+std::string FinishTitle(const std::string& caption, const JobProgress& progress) {
+    return caption + " \u2014 " + FinishCounts(progress);
 }
 
 }  // namespace cadenzor

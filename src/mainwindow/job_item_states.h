@@ -52,4 +52,11 @@ JobProgress ProgressOf(const journal::Journal& journal, std::size_t rowCount, bo
 // succeeded, as the console does: "Cadenzor — 6 of 20 done, 1 failed, …".
 std::string ProgressTitle(const std::string& caption, const JobProgress& progress);
 
+// How an ended job fared, done counting what succeeded: "1,998 done, 2
+// failed", and what never finished ("…, 3 not finished") when the console
+// was closed or interrupted before the end.
+std::string FinishCounts(const JobProgress& progress);
+// "Cadenzor — 1,998 done, 2 failed".
+std::string FinishTitle(const std::string& caption, const JobProgress& progress);
+
 }  // namespace cadenzor

@@ -1,9 +1,11 @@
 // The states of the job this window started: after Go, the window follows
 // the job's journal and shows each listed item's state and the progress in
-// its title. The states stay after the job ends, until the list changes or
-// Go is pressed again; they never change what Go builds.
+// its title, keeping the running rows in view. At the end the title tells
+// how the job fared until the list changes or Go is pressed again, and so do
+// the states; they never change what Go builds.
 
 #include <QDateTime>
+#include <algorithm>
 #include <map>
 
 #include "journal/journal.h"
@@ -15,6 +17,7 @@
 #include "mainwindow/main_window_design.h"
 #include "platform/platform.h"
 #include "platform/qt/ansi_text.h"
+#include "platform/qt/desktop_notice.h"
 
 namespace cadenzor {
 
@@ -44,6 +47,8 @@ void frmMain::ConnectJobStates() {
 void frmMain::WatchJob(const std::string& scriptPath, WrittenJournal written, JobShape shape) {
     jobShape_ = std::move(shape);
     Platform& platform = CurrentPlatform();
+    jobFinishShown_ = false;
+    lvMp3_->FollowJob();
     jobWatcher_->Watch(platform.ToNativePath(journal::JournalPathFor(scriptPath)),
                        platform.ToNativePath(journal::LockPathFor(scriptPath)), std::move(written.plan),
                        written.bytes);
@@ -66,7 +71,27 @@ void frmMain::ShowJobProgress() {
     }
     lvMp3_->ShowJobStates(rows);
     const std::string caption(kMainWindowCaption);
-    setWindowTitle(progress.over ? Utf8(caption) : Utf8(ProgressTitle(caption, progress)));
+    if (!progress.over) {
+        setWindowTitle(Utf8(ProgressTitle(caption, progress)));
+        const auto converting = [](const ItemStatus& status) { return status.state == ItemState::Converting; };
+        const auto first = std::ranges::find_if(progress.rows, converting);
+        if (first == progress.rows.end()) return;
+        const auto last = std::ranges::find_if(progress.rows.rbegin(), progress.rows.rend(), converting);
+        lvMp3_->KeepInView(int(first - progress.rows.begin()), int(progress.rows.rend() - last - 1));
+        return;
+    }
+    setWindowTitle(Utf8(FinishTitle(caption, progress)));
+    if (!jobFinishShown_) ShowJobFinish(progress);
+}
+
+// The end of a job, where the user will look: the first failure in the
+// list, and a notice on the desktop when the window is not in front.
+void frmMain::ShowJobFinish(const JobProgress& progress) {
+    jobFinishShown_ = true;
+    const auto failed = std::ranges::find_if(
+        progress.rows, [](const ItemStatus& status) { return status.state == ItemState::Failed; });
+    if (failed != progress.rows.end()) lvMp3_->ShowRow(int(failed - progress.rows.begin()));
+    if (!isActiveWindow()) NotifyDesktop(QStringLiteral("The job is finished"), Utf8(FinishCounts(progress)));
 }
 
 void frmMain::ForgetJobStates() {

@@ -27,6 +27,7 @@
 #include "widgets/caption_fit.h"
 #include "widgets/control_look.h"
 #include "widgets/design_font.h"
+#include "widgets/group_headings.h"
 #include "widgets/push_check_box.h"
 #include "widgets/top_most.h"
 #include "widgets/twips.h"
@@ -166,6 +167,7 @@ void frmMain::BuildControls() {
     chkOntop_->setCheckable(true);
     cmbEnc_->setEditable(false);
     LimitDropDown(*cmbEnc_);
+    ShowGroupHeadings(*cmbEnc_);
     for (const ToolEntry& tool : Catalogue()) {
         OptionsBox* box = OptionsBoxOf(tool);
         if (!box) continue;
@@ -181,6 +183,7 @@ void frmMain::ConnectHandlers() {
     connect(cmdRmv_, &QPushButton::clicked, this, &frmMain::RemoveSelectedFiles);
     connect(cmdClear_, &QPushButton::clicked, this, &frmMain::ClearFiles);
     connect(lvMp3_, &FileListView::PathsDropped, this, &frmMain::AddDroppedPaths);
+    connect(lvMp3_, &FileListView::RefreshRequested, this, [this] { RefreshDroppedFolders(true); });
     connect(lvMp3_, &FileListView::DeleteKeyReleased, this, [this] {
         RemoveSelectedFiles();
         lvMp3_->SelectCurrent();
@@ -240,9 +243,24 @@ void frmMain::FillCodecList() {
     // nothing, so no codec selection runs until a codec is chosen.
     const int selected = cmbEnc_->currentIndex();
     const QSignalBlocker quiet(cmbEnc_);
-    for (const ToolEntry* tool : CodecListOrder(AlphabeticalCodecList()))
-        if (ToolAvailable(tool->key)) cmbEnc_->addItem(Text(tool->codecName));
+    if (AlphabeticalCodecList()) {
+        for (const ToolEntry* tool : CodecListOrder(true))
+            if (ToolAvailable(tool->key)) cmbEnc_->addItem(Text(tool->codecName));
+    } else {
+        // Each group's heading above its first codec offered; a group with
+        // none offered shows no heading.
+        for (const CodecGroup& group : GroupedCodecList()) {
+            QString heading = Text(group.heading);
+            for (const ToolEntry* tool : group.tools) {
+                if (!ToolAvailable(tool->key)) continue;
+                cmbEnc_->addItem(Text(tool->codecName));
+                if (!heading.isEmpty()) cmbEnc_->setItemData(cmbEnc_->count() - 1, heading, kGroupHeadingRole);
+                heading.clear();
+            }
+        }
+    }
     cmbEnc_->setCurrentIndex(selected);
+    FitPopupToEntries(*cmbEnc_);
 }
 
 void frmMain::RestoreState() {

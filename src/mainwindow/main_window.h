@@ -20,6 +20,7 @@
 
 #include "dialogs/main_window_link.h"
 #include "jobscript/catalogue.h"
+#include "mainwindow/dropped_folders.h"
 #include "mainwindow/job_item_states.h"
 #include "mainwindow/window_mode.h"
 #include "settings/qt/stored_form.h"
@@ -81,6 +82,10 @@ public:
     void AcceptPathsFrom(const QString& serverName);
     void RemoveSelectedFiles();
     void ClearFiles();
+    // Brings the list up to date with the folders dropped on it (F5 in the
+    // list, and Go); says so beside the list's caption when anything
+    // changed, or when asked, that nothing did.
+    void RefreshDroppedFolders(bool asked);
     void AddPreset();
     void RemovePreset();
     void BrowseFolder();
@@ -89,6 +94,12 @@ public:
     void ShowFolder(const std::string& windowsFolder);
     // The folder as typed ("~/out", "Z:\home\u\out") shown back as read.
     void ShowTypedFolder();
+    // The box's folder as the job reads it, in Windows form with one
+    // trailing backslash, not yet resolved ("~" stays).
+    std::string TypedFolderText() const;
+    // The typed folder in native form when it names a folder that exists;
+    // else the empty text.
+    std::string TypedFolderThatExists() const;
     void Go();
 
     // The outer size in twips, as the layout rule reads it: the client area
@@ -128,6 +139,7 @@ private:
     void ConnectJobStates();
     void WatchJob(const std::string& scriptPath, WrittenJournal written, JobShape shape);
     void ShowJobProgress();
+    void ShowJobFinish(const JobProgress& progress);
     void ForgetJobStates();
 #endif
 
@@ -158,9 +170,11 @@ private:
     QList<QObject*> declaredControls_;  // the store's walk
     bool unloaded_ = false;
     ScriptStarter* starter_ = nullptr;  // null: the platform's
+    DroppedFolders droppedFolders_;
 #ifndef _WIN32
     JobWatcher* jobWatcher_ = nullptr;
     JobShape jobShape_;
+    bool jobFinishShown_ = false;
 #endif
 };
 

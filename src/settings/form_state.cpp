@@ -308,6 +308,13 @@ void SaveFormState(FormStateForm& form, const std::string& file) {
     WriteSettings(CurrentPlatform(), entries, file);
 }
 
+void SaveControlValues(FormStateForm& form, const std::string& file) {
+    std::vector<ProfileEntry> entries;
+    const std::string name = form.Name();
+    for (FormStateControl* c : form.Controls()) SaveValue(name, *c, entries);
+    WriteSettings(CurrentPlatform(), entries, file);
+}
+
 void RestoreFormState(FormStateForm& form, const std::string& file) {
     const std::string name = form.Name();
     std::vector<ProfileKey> keys;

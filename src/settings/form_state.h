@@ -87,6 +87,9 @@ inline constexpr std::string_view kControlDataSection = "Control Data";
 // An empty file name means the default settings file. Failures are silent.
 void SaveFormState(FormStateForm& form, const std::string& file = {});
 void RestoreFormState(FormStateForm& form, const std::string& file = {});
+// The values of the form's controls alone, as SaveFormState writes them;
+// its placement and every other key stay as they are.
+void SaveControlValues(FormStateForm& form, const std::string& file = {});
 
 // How the store turns values into text and back; exposed for the tests.
 std::string NumberText(double value);

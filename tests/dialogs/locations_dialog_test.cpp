@@ -110,7 +110,7 @@ TEST_F(LocationsTest, RowsTheSettingsHoldNothingForAreDetected) {
     }
     WriteIni(ini);
     StartMain();
-    EXPECT_EQ(main.Entries(), (std::vector<std::string>{"FLAC", "Opus decoder"}));
+    EXPECT_EQ(main.Entries(), (std::vector<std::string>{"Opus decoder", "FLAC"}));  // decoders before lossless
     setenv("PATH", oldPath.c_str(), 1);
 }
 

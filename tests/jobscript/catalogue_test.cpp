@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 namespace cadenzor {
@@ -102,15 +103,36 @@ std::vector<std::string_view> Names(const std::vector<const ToolEntry*>& tools) 
 
 TEST(Catalogue, CodecListOrders) {
     const auto grouped = Names(CodecListOrder(false));
+    // By what a codec does, the later rows (Opus, loudness gain) in their groups.
     const std::vector<std::string_view> groupedExpected = {
-        "BladeEnc", "FAAC", "FAAD", "Fraunhofer Fastenc", "Fraunhofer MP3Enc 3.1", "Gogo-no-coda", "LAME", "MAD",
-        "Mpadec", "MusePack encoder", "MusePack decoder", "NEncode", "Ogg Vorbis encoder", "Ogg Vorbis decoder",
-        "OptimFrog DualStream", "Psytel aacenc", "Psytel fastenc", "QuickTime", "Speex encoder", "Speex decoder",
-        "TooLAME", "FLAC", "LA", "LPAC", "Monkey's Audio", "OptimFrog", "Shorten", "TTA", "WavPack encoder",
-        "WavPack decoder", "MP3Gain", "ReplayGain (for MPC)", "VorbisGain", "WaveGain", "Tag",
-        // The later rows follow every earlier one.
-        "Opus encoder", "Opus decoder", "Loudness gain (ReplayGain 2.0)"};
+        "BladeEnc", "FAAC", "Fraunhofer Fastenc", "Fraunhofer MP3Enc 3.1", "Gogo-no-coda", "LAME",
+        "MusePack encoder", "NEncode", "Ogg Vorbis encoder", "OptimFrog DualStream", "Opus encoder", "Psytel aacenc",
+        "Psytel fastenc", "QuickTime", "Speex encoder", "TooLAME",
+        "FAAD", "MAD", "Mpadec", "MusePack decoder", "Ogg Vorbis decoder", "Opus decoder", "Speex decoder",
+        "WavPack decoder",
+        "FLAC", "LA", "LPAC", "Monkey's Audio", "OptimFrog", "Shorten", "TTA", "WavPack encoder",
+        "Tag",
+        "MP3Gain", "ReplayGain (for MPC)", "VorbisGain", "WaveGain", "Loudness gain (ReplayGain 2.0)"};
     EXPECT_EQ(grouped, groupedExpected);
+    std::vector<std::string_view> headings;
+    std::vector<std::string_view> inGroups;
+    for (const CodecGroup& group : GroupedCodecList()) {
+        headings.push_back(group.heading);
+        EXPECT_FALSE(group.tools.empty()) << group.heading;
+        for (const ToolEntry* tool : group.tools) inGroups.push_back(tool->codecName);
+    }
+    EXPECT_EQ(headings,
+              (std::vector<std::string_view>{"Lossy encoders", "Decoders", "Lossless", "Tagging", "Gain"}));
+    EXPECT_EQ(inGroups, groupedExpected);
+    // Every role in the group its name says, but for the few whose role
+    // does not tell: encoders that decode their own format, WavPack's packer.
+    const std::map<std::string_view, ToolRole> roles = {
+        {"Decoders", ToolRole::Decoder}, {"Tagging", ToolRole::Tagger}, {"Gain", ToolRole::GainTool}};
+    for (const CodecGroup& group : GroupedCodecList()) {
+        const auto role = roles.find(group.heading);
+        if (role == roles.end()) continue;
+        for (const ToolEntry* tool : group.tools) EXPECT_EQ(tool->role, role->second) << tool->codecName;
+    }
 
     const auto alphabetical = Names(CodecListOrder(true));
     ASSERT_EQ(alphabetical.size(), 38u);

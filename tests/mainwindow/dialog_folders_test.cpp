@@ -3,6 +3,7 @@
 // kept in the settings file across restarts.
 
 #include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
 #include <filesystem>
 #include <functional>
@@ -84,6 +85,36 @@ TEST_F(DialogFoldersTest, EachButtonsDialogOpensWhereItsLastAnswerCameFrom) {
     std::filesystem::remove_all(app.Posix("out"));
     window->BrowseFolder();
     EXPECT_EQ(DialogSeams::LastOpeningFolder(), home);
+}
+
+// "..." beside the folder box opens at the folder typed in it when that
+// folder exists, in any form the box reads; else where it was last left.
+TEST_F(DialogFoldersTest, TheFolderBrowserOpensAtTheTypedFolderWhenItExists) {
+    Start();
+    app.MakeFolder("music/other");
+    DialogSeams::QueueFolderAnswer(app.Posix("music/other"));
+    window->BrowseFolder();  // remembered: music/other
+    QLineEdit* box = Find<QLineEdit>("txtPath");
+    struct Case {
+        std::string typed;
+        std::string opensAt;
+    };
+    const Case cases[] = {
+        {app.Posix("out"), app.Posix("out")},
+        {app.Posix("out") + "/", app.Posix("out")},
+        {"  " + app.Posix("music/disc") + "  ", app.Posix("music/disc")},
+        {app.Windows("out"), app.Posix("out")},
+        {app.Posix("missing"), app.Posix("music/other")},
+        {app.Posix("music/disc/a.wav"), app.Posix("music/other")},
+        {"relative/out", app.Posix("music/other")},
+        {"", app.Posix("music/other")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        box->setText(Q(c.typed));
+        window->BrowseFolder();  // answered: cancelled, which remembers nothing
+        EXPECT_EQ(DialogSeams::LastOpeningFolder(), c.opensAt);
+    }
 }
 
 }  // namespace

@@ -95,6 +95,7 @@ TEST_F(GoTest, AMissingProgramPlacedInLocationsIsNamedInPosixForm) {
 
 TEST_F(GoTest, JobFromTheControlsIsWrittenAndStarted) {
     Start();
+    OptionsControls(Options()).chkClose->setChecked(false);  // a first start ticks it
     SelectCodec("LAME");
     AddThroughDialog({"a.wav", "b.WAV"});
     Box("cmblame")->setEditText(QStringLiteral("-V2"));
@@ -280,6 +281,7 @@ TEST_F(GoTest, TaggerWithoutATemporaryFolderIsRefused) {
 
 TEST_F(GoTest, TaggerWritesItsListFileFirst) {
     Start();
+    OptionsControls(Options()).chkClose->setChecked(false);  // a first start ticks it
     SelectCodec("Tag");
     AddThroughDialog({"a.mp3", "b.mp3"});
     ClickGo();
@@ -457,6 +459,19 @@ TEST_F(GoTest, TypedFolderFormsAreShownBackInPosixForm) {
     EXPECT_NE(app.Read("Cadenzor.ini").find("frmMain.txtPath.Value=" + app.Posix("out") + "/\r\n"),
               std::string::npos);
     if (oldHome) ::setenv("HOME", savedHome.c_str(), 1);
+}
+
+// A first start closes the console of a job that went well: no pause at the
+// end of go.bat (cadenzor-cmd still waits for a key after a failure).
+TEST_F(GoTest, AtAFirstStartTheConsoleOfAJobThatWentWellCloses) {
+    Start();
+    SelectCodec("LAME");
+    AddThroughDialog({"a.wav"});
+    ClickGo();
+    const std::string script = app.Read("go.bat");
+    ASSERT_FALSE(script.empty());
+    EXPECT_EQ(script.find("pause"), std::string::npos) << script;
+    EXPECT_TRUE(script.ends_with("a.mp3\"\r\n\r\n")) << script;
 }
 
 // A folder stored in Z: form by an earlier version is shown in POSIX form

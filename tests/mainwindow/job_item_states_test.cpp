@@ -110,5 +110,35 @@ TEST(JobItemStatesTest, TheTimeLeftWeighsEachFileBySizeAndTheTitleNamesFailures)
               "Cadenzor \u2014 0 of 2 done, 1 failed");
 }
 
+// The title at a job's end counts what succeeded, what failed and what never
+// finished, in thousands as a person reads them.
+TEST(JobItemStatesTest, TheFinishCountsWhatSucceededFailedAndNeverFinished) {
+    struct Case {
+        std::size_t done, failed, total;
+        const char* title;
+    };
+    const Case cases[] = {
+        {1998, 2, 2000, "Cadenzor \u2014 1,998 done, 2 failed"},
+        {3, 0, 3, "Cadenzor \u2014 3 done"},
+        {0, 0, 2, "Cadenzor \u2014 0 done, 2 not finished"},
+        {999, 1000, 1234567, "Cadenzor \u2014 999 done, 1,000 failed, 1,232,568 not finished"},
+    };
+    for (const Case& c : cases) {
+        JobProgress progress;
+        progress.done = c.done;
+        progress.failed = c.failed;
+        progress.total = c.total;
+        progress.over = true;
+        EXPECT_EQ(FinishTitle("Cadenzor", progress), c.title);
+    }
+    // From a journal: the killed interpreter's job, one row done and one
+    // that will never finish.
+    const JobProgress killed = Progress({BlockRecord::Of(BlockState::Started, 0, 1000),
+                                         BlockRecord::Of(BlockState::Finished, 0, 2000),
+                                         BlockRecord::Of(BlockState::Started, 1, 2000)},
+                                        false, true);
+    EXPECT_EQ(FinishTitle("Cadenzor", killed), "Cadenzor \u2014 1 done, 1 not finished");
+}
+
 }  // namespace
 }  // namespace cadenzor

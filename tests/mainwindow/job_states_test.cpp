@@ -61,8 +61,8 @@ TEST_F(JobStatesTest, EachItemShowsHowItsBlockFared) {
     // The reason of the check that failed it (no command line failed).
     EXPECT_TRUE(failed->toolTip(0).endsWith(QStringLiteral("cut.mp3: the output holds 0.2 s of 0.5 s")))
         << failed->toolTip(0).toStdString();
-    // The job ended: the usual title again, the states kept.
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Cadenzor"));
+    // The job ended: the title says how it fared, the states are kept.
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Cadenzor \u2014 1 done, 1 failed"));
 
     // A changed list drops the states, and the path is the tooltip again.
     app.Write("more.wav", SilentWav());
@@ -213,10 +213,10 @@ TEST_F(LiveJobTest, EachItemGoesFromWaitingThroughConvertingToHowItFared) {
     EXPECT_TRUE(AwaitWindow([&] { return oneDone.match(window->windowTitle()).hasMatch(); }))
         << window->windowTitle().toStdString();
 
-    // The second fails its check: the reason is its tooltip, and the job's
-    // end gives the window its usual title back.
+    // The second fails its check: the reason is its tooltip, and the
+    // window's title tells the job's end.
     LetGo("cut.wav");
-    ASSERT_TRUE(AwaitWindow([&] { return window->windowTitle() == QStringLiteral("Cadenzor"); }))
+    ASSERT_TRUE(AwaitWindow([&] { return window->windowTitle() == QStringLiteral("Cadenzor \u2014 1 done, 1 failed"); }))
         << window->windowTitle().toStdString() << "\n"
         << Log();
     EXPECT_EQ(StateOf(list, 0), QStringLiteral("done"));
@@ -246,7 +246,7 @@ TEST_F(LiveJobTest, AKilledConsoleLeavesItsRunningItemNotFinished) {
     EXPECT_EQ(list->topLevelItem(0)->data(0, Qt::AccessibleTextRole).toString(),
               QStringLiteral("not finished"));
     EXPECT_EQ(StateOf(list, 1), QStringLiteral("waiting"));
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Cadenzor"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Cadenzor \u2014 0 done, 2 not finished"));
     // The orphaned program is not left to outlive the test.
     const pid_t orphan = std::atoi(app.Read("gates/whole.wav.pid").c_str());
     ASSERT_GT(orphan, 0);

@@ -232,9 +232,10 @@ TEST_F(GoLooksTest, EachSourceOutputAndFolderIsLookedAtOnce) {
     }
     // 12 sources, the 3 outputs whose album folder is there (nothing is
     // looked for in a missing folder), and at most the 7 source and 7
-    // output folders.
+    // output folders, and the 7 folders of the dropped folder's walk, which
+    // Go takes again for files added or removed since the drop.
     EXPECT_GE(treeLooks, 15u);
-    EXPECT_LE(treeLooks, 15u + 14u);
+    EXPECT_LE(treeLooks, 15u + 14u + 7u);
     EXPECT_EQ(counting.looks.count(app.Windows("Out/Library/Artist B/Album 1/01 Intro.mp3")), 0u);
 }
 

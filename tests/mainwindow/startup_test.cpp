@@ -44,7 +44,7 @@ TEST_F(MainWindowTest, FirstStartOffersEveryCodecGroupedWithLameSelected) {
 
 // On a first start LAME is selected when its program is found the way the
 // job would find it (beside the executable or on PATH, under Debian's name);
-// else the first codec offered, as before: FAAD comes before LAME.
+// else the first codec offered, as before.
 TEST_F(MainWindowTest, FirstStartSelectsLameOnlyWhenItsProgramIsInstalled) {
     struct Case {
         std::vector<std::string> installed;  // programs in the only PATH folder
@@ -52,7 +52,7 @@ TEST_F(MainWindowTest, FirstStartSelectsLameOnlyWhenItsProgramIsInstalled) {
     };
     const Case cases[] = {
         {{"faad", "lame", "flac"}, "LAME"},
-        {{"faad", "oggenc"}, "FAAD"},
+        {{"faad", "flac"}, "FAAD"},
         {{"oggenc", "flac"}, "Ogg Vorbis encoder"},
     };
     const char* path = std::getenv("PATH");
@@ -256,6 +256,45 @@ TEST_F(MainWindowTest, StoredSettingsKeepTheirTagChoices) {
         Start();
         EXPECT_EQ(Find<QCheckBox>("chkTag")->isChecked(), c.tagTicked);
         EXPECT_EQ(ReadOptions().tagSource, c.source);
+        Close();
+    }
+}
+
+// A library's second run converts only what changed, and a job that went
+// well closes its console: a first start ticks both, and stores them at once,
+// so that a later start keeps them though the Options dialog saw no OK.
+TEST_F(MainWindowTest, FirstStartSkipsWhatIsUpToDateAndClosesTheConsoleForGood) {
+    Start();
+    EXPECT_TRUE(ReadOptions().skipUpToDate);
+    EXPECT_TRUE(ReadOptions().closeWhenDone);
+    const std::string stored = app.Read("Cadenzor.ini");
+    EXPECT_NE(stored.find("frmTag.chkClose.Value=1\r\n"), std::string::npos) << stored;
+    EXPECT_NE(stored.find("frmTag.chkSkip.Value=1\r\n"), std::string::npos) << stored;
+    Restart();
+    EXPECT_TRUE(ReadOptions().skipUpToDate);
+    EXPECT_TRUE(ReadOptions().closeWhenDone);
+}
+
+// A settings file already there is no first start: what it says, or leaves
+// unsaid, keeps its meaning, and starting writes nothing into it.
+TEST_F(MainWindowTest, StoredSettingsKeepTheirSkipAndCloseChoices) {
+    struct Case {
+        const char* ini;
+        bool skip;
+        bool close;
+    };
+    const Case cases[] = {
+        {"[Control Data]\r\nfrmMain.cmbEnc.Value=LAME\r\n", false, false},
+        {"[Control Data]\r\nfrmTag.chkClose.Value=1\r\nfrmTag.chkSkip.Value=0\r\n", false, true},
+        {"[Control Data]\r\nfrmTag.chkClose.Value=0\r\nfrmTag.chkSkip.Value=1\r\n", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ini);
+        app.Write("Cadenzor.ini", c.ini);
+        Start();
+        EXPECT_EQ(ReadOptions().skipUpToDate, c.skip);
+        EXPECT_EQ(ReadOptions().closeWhenDone, c.close);
+        EXPECT_EQ(app.Read("Cadenzor.ini"), c.ini);
         Close();
     }
 }

@@ -225,6 +225,11 @@ void SaveFormState(StoredForm& form, const std::string& file) {
     SaveFormState(static_cast<FormStateForm&>(view), file);
 }
 
+void SaveControlValues(StoredForm& form, const std::string& file) {
+    QtForm view(form);
+    SaveControlValues(static_cast<FormStateForm&>(view), file);
+}
+
 void RestoreFormState(StoredForm& form, const std::string& file) {
     QtForm view(form);
     RestoreFormState(static_cast<FormStateForm&>(view), file);

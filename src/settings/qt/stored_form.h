@@ -48,5 +48,7 @@ void SetControlIndex(QObject* control, int index);
 // An empty file name means the default settings file.
 void SaveFormState(StoredForm& form, const std::string& file = {});
 void RestoreFormState(StoredForm& form, const std::string& file = {});
+// The controls' values alone (SaveControlValues in settings/form_state.h).
+void SaveControlValues(StoredForm& form, const std::string& file = {});
 
 }  // namespace cadenzor
