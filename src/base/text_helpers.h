@@ -4,6 +4,7 @@
 // Paths are Windows paths: "\" is the separator, and "/" counts as one too
 // so that URLs can be taken apart.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -50,6 +51,9 @@ bool StartsWithDrive(std::string_view path);
 
 // The text in lower case (ASCII letters only, as extensions are compared).
 std::string LowerAscii(std::string text);
+
+// A count as a person reads it, its thousands grouped: 1998 is "1,998".
+std::string GroupedCount(std::size_t number);
 inline char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 }  // namespace cadenzor

@@ -23,12 +23,14 @@ void frmMain::AddFilesThroughDialog() {
     const std::string folder = AddBackslash(result.Folder);
     std::vector<JobItem> items;
     for (const std::string& name : result.Files) items.push_back({folder, name});
-    const std::vector<std::string> special = LeaveOutSpecialFiles(platform, items);
-    lvMp3_->AddFiles(items);
+    DroppedItems added;
+    added.special = LeaveOutSpecialFiles(platform, items);
+    added.items = std::move(items);
+    added.leftOut = result.LeftOut;
+    lvMp3_->AddFiles(added.items);
     lvMp3_->FitLastColumn();
     if (QTreeWidgetItem* current = lvMp3_->currentItem()) current->setSelected(false);
-    if (!result.LeftOut.empty()) ShowMessage(this, LeftOutMessage(result.LeftOut), MessageIcon::Information);
-    if (!special.empty()) ShowMessage(this, SpecialFilesMessage(special), MessageIcon::Information);
+    if (!result.Files.empty()) ReportListed(added);
 }
 
 void frmMain::AddDroppedPaths(const QStringList& nativePaths) {
@@ -40,11 +42,16 @@ void frmMain::AddDroppedPaths(const QStringList& nativePaths) {
     droppedFolders_.Remember(platform, paths, dropped.items);
     lvMp3_->AddFiles(dropped.items);
     lvMp3_->FitLastColumn();
-    if (!dropped.leftOut.empty()) ShowMessage(this, LeftOutMessage(dropped.leftOut), MessageIcon::Information);
-    if (!dropped.special.empty())
-        ShowMessage(this, SpecialFilesMessage(dropped.special), MessageIcon::Information);
-    if (!dropped.unreadable.empty())
-        ShowMessage(this, UnreadableMessage(dropped.unreadable), MessageIcon::Warning);
+    ReportListed(dropped);
+}
+
+// How many files were listed, beside the list's caption; what was left out,
+// and why, in one message.
+void frmMain::ReportListed(const DroppedItems& listed) {
+    lvMp3_->ShowNotice(FromAnsi(ListedText(listed)));
+    const std::string leftOut = LeftOutReport(listed);
+    if (!leftOut.empty())
+        ShowMessage(this, leftOut, listed.unreadable.empty() ? MessageIcon::Information : MessageIcon::Warning);
 }
 
 void frmMain::AcceptPathsFrom(const QString& serverName) {

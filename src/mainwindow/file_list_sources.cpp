@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 #include <string_view>
+#include <unordered_set>
 
 #include "base/text_helpers.h"
 #include "mainwindow/cover_images.h"
@@ -163,29 +164,58 @@ std::vector<std::string> LeaveOutSpecialFiles(Platform& platform, std::vector<Jo
     return special;
 }
 
-std::string LeftOutMessage(const std::vector<std::string>& nativePaths) {
+namespace {
+
+// An explanation, then the paths it is about, one a line.
+std::string PathsMessage(std::string_view explanation, const std::vector<std::string>& nativePaths) {
     if (nativePaths.empty()) return {};
-    std::string message =
-        "These files were left out, because their names hold a backslash, one of ? : * < > | \", or "
-        "characters that are not UTF-8, which cannot be passed to the programs as they are. Please rename them:";
+    std::string message(explanation);
     for (const std::string& path : nativePaths) message += "\r\n" + path;
     return message;
+}
+
+std::string Counted(std::size_t count, std::string_view one, std::string_view many) {
+    return GroupedCount(count) + " " + std::string(count == 1 ? one : many);
+}
+
+}  // namespace
+
+std::string LeftOutMessage(const std::vector<std::string>& nativePaths) {
+    return PathsMessage(
+        "These files were left out, because their names hold a backslash, one of ? : * < > | \", or "
+        "characters that are not UTF-8, which cannot be passed to the programs as they are. Please rename them:",
+        nativePaths);
 }
 
 std::string SpecialFilesMessage(const std::vector<std::string>& nativePaths) {
-    if (nativePaths.empty()) return {};
-    std::string message =
+    return PathsMessage(
         "These files were left out, because each is a named pipe (FIFO), a socket or a device rather than a "
-        "regular file, and reading one could wait until another program writes to it:";
-    for (const std::string& path : nativePaths) message += "\r\n" + path;
-    return message;
+        "regular file, and reading one could wait until another program writes to it:",
+        nativePaths);
 }
 
 std::string UnreadableMessage(const std::vector<std::string>& nativePaths) {
-    if (nativePaths.empty()) return {};
-    std::string message = "These folders could not be read, so their files were not added:";
-    for (const std::string& path : nativePaths) message += "\r\n" + path;
-    return message;
+    return PathsMessage("These folders could not be read, so their files were not added:", nativePaths);
+}
+
+std::string ListedText(const DroppedItems& dropped) {
+    std::unordered_set<std::string_view> folders;
+    for (const JobItem& item : dropped.items) folders.insert(item.folder);
+    std::string text = Counted(dropped.items.size(), "file", "files") + " listed from " +
+                       Counted(folders.size(), "folder", "folders");
+    const std::size_t leftOut = dropped.leftOut.size() + dropped.special.size();
+    if (leftOut > 0) text += ", " + GroupedCount(leftOut) + " left out";
+    if (!dropped.unreadable.empty()) text += ", " + Counted(dropped.unreadable.size(), "folder", "folders") + " unreadable";
+    return text;
+}
+
+std::string LeftOutReport(const DroppedItems& dropped) {
+    std::string report;
+    for (const std::string& part : {LeftOutMessage(dropped.leftOut), SpecialFilesMessage(dropped.special),
+                                    UnreadableMessage(dropped.unreadable)}) {
+        if (!part.empty()) report += "\r\n\r\n" + part;
+    }
+    return report.empty() ? report : ListedText(dropped) + "." + report;
 }
 
 }  // namespace cadenzor

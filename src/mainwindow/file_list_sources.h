@@ -52,4 +52,11 @@ std::string SpecialFilesMessage(const std::vector<std::string>& nativePaths);
 // The message that names the folders a drop could not read.
 std::string UnreadableMessage(const std::vector<std::string>& nativePaths);
 
+// What a drop or an Add listed, as one line beside the list's caption:
+// "2,000 files listed from 200 folders", and how much was left out.
+std::string ListedText(const DroppedItems& dropped);
+// The one message that says, after that line, what was left out and why;
+// empty when nothing was.
+std::string LeftOutReport(const DroppedItems& dropped);
+
 }  // namespace cadenzor

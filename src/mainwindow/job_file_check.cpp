@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "base/text_helpers.h"
+#include "jobscript/command_template.h"
 #include "jobscript/job_files.h"
 #include "platform/display_path.h"
 #include "platform/file_identity.h"
@@ -66,9 +67,10 @@ Refusal TemporaryExists(const std::string& path) {
 }
 
 Refusal NotAFolder(const std::string& path) {
-    return Warn("\"" + DisplayPath(path) +
-                "\" is a file, not a folder, so the job was not started. Please choose another output "
-                "folder.");
+    // Quoted() appends: a literal put before a temporary string draws GCC
+    // 12's false -Wrestrict warning.
+    return Warn(Quoted(DisplayPath(path)) +
+                " is a file, not a folder, so the job was not started. Please choose another output folder.");
 }
 
 // The path without its last name and the separators before it; empty at a

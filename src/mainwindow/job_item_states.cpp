@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/text_helpers.h"
 #include "journal/job_estimate.h"
 
 namespace cadenzor {
@@ -9,13 +10,6 @@ namespace cadenzor {
 namespace {
 
 using journal::BlockState;
-
-// A count as English prose writes it: 1,998.
-std::string Count(std::size_t number) {
-    std::string digits = std::to_string(number);
-    for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, 1, ',');
-    return digits;
-}
 
 ItemState FromBlock(BlockState state, bool interpreterGone) {
     switch (state) {
@@ -99,10 +93,10 @@ std::string ProgressTitle(const std::string& caption, const JobProgress& progres
 }
 
 std::string FinishCounts(const JobProgress& progress) {
-    std::string counts = Count(progress.done) + " done";
-    if (progress.failed > 0) counts += ", " + Count(progress.failed) + " failed";
+    std::string counts = GroupedCount(progress.done) + " done";
+    if (progress.failed > 0) counts += ", " + GroupedCount(progress.failed) + " failed";
     const std::size_t ended = progress.done + progress.failed;
-    if (progress.total > ended) counts += ", " + Count(progress.total - ended) + " not finished";
+    if (progress.total > ended) counts += ", " + GroupedCount(progress.total - ended) + " not finished";
     return counts;
 }
 

@@ -31,6 +31,7 @@ class FileListView;
 class JobWatcher;
 class OptionsBox;
 class PushCheckBox;
+struct DroppedItems;
 struct WrittenJournal;
 
 class frmMain : public QWidget, public StoredForm, public MainWindowLink {
@@ -114,6 +115,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void ReportListed(const DroppedItems& listed);
     void BuildControls();
     void ConnectHandlers();
     void ApplyInputTick();

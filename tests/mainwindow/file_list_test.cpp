@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <filesystem>
 #include <functional>
+#include <sys/stat.h>
 
 #include "main_window_fixture.h"
 #include "mainwindow/file_list_sources.h"
@@ -134,6 +135,50 @@ TEST_F(FileListTest, DroppedFolderTreeListsPathsBelowTheFolderThatHoldsIt) {
     EXPECT_NE(DialogSeams::Messages()[0].text.find(app.Posix("Music/Library/Artist A/Album 2/what?.flac")),
               std::string::npos);
     EXPECT_NE(DialogSeams::Messages()[0].text.find(app.Posix("Music/Library/Odd: Name/x.flac")), std::string::npos);
+}
+
+// A drop says beside the list's caption how many files it listed and from
+// how many folders, and in one message what it left out and why.
+TEST_F(FileListTest, ADropCountsWhatItListedAndNamesWhatItLeftOutInOneMessage) {
+    for (const char* name : {"Music/Album 1/01.flac", "Music/Album 1/02.flac", "Music/Album 2/01.flac",
+                             "Music/Album 2/what?.flac"}) {
+        app.MakeFolder(std::filesystem::path(name).parent_path().string());
+        app.Write(name, "");
+    }
+    ASSERT_EQ(::mkfifo(app.Posix("Music/Album 2/02.flac").c_str(), 0600), 0);
+    Start();
+    const QString caption = window->FileList()->headerItem()->text(0);
+    Drop({Q(app.Posix("Music"))});
+    EXPECT_EQ(window->FileList()->headerItem()->text(0),
+              caption + QStringLiteral(" \u2014 3 files listed from 2 folders, 2 left out"));
+    ASSERT_EQ(DialogSeams::Messages().size(), 1u);
+    const std::string& message = DialogSeams::Messages()[0].text;
+    EXPECT_EQ(message.rfind("3 files listed from 2 folders, 2 left out.\r\n\r\nThese files were left out, because their "
+                            "names hold",
+                            0),
+              0u)
+        << message;
+    EXPECT_NE(message.find(app.Posix("Music/Album 2/what?.flac")), std::string::npos);
+    EXPECT_NE(message.find("named pipe (FIFO), a socket or a device rather than a regular file, and reading one could "
+                           "wait until another program writes to it:\r\n" +
+                           app.Posix("Music/Album 2/02.flac")),
+              std::string::npos)
+        << message;
+
+    // Nothing left out: the count alone, and no message.
+    DialogSeams::Reset();
+    DialogSeams::SetAnswersOnly(true);
+    Drop({Q(app.Posix("Music/Album 1/01.flac"))});
+    EXPECT_EQ(window->FileList()->headerItem()->text(0), caption + QStringLiteral(" \u2014 1 file listed from 1 folder"));
+    EXPECT_TRUE(DialogSeams::Messages().empty());
+}
+
+TEST(ListedText, CountsReadAsProse) {
+    DroppedItems dropped;
+    for (int i = 0; i < 2000; ++i) dropped.items.push_back({"Z:\\m\\" + std::to_string(i % 200) + "\\", "a.flac"});
+    dropped.unreadable = {"/m/x"};
+    EXPECT_EQ(ListedText(dropped), "2,000 files listed from 200 folders, 1 folder unreadable");
+    EXPECT_EQ(ListedText({}), "0 files listed from 0 folders");
 }
 
 // Removing every other item in one batch leaves the list, the current item
