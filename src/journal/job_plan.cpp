@@ -23,8 +23,13 @@ std::vector<BlockPlan> BlocksFor(const std::vector<ItemFiles>& items, std::strin
     blocks.reserve(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
         const ItemFiles& item = items[i];
-        BlockPlan block{listIndices.empty() ? i : listIndices[i], item.source, {}, item.temporaries,
-                        item.deletesSource, std::move(commands[i])};
+        BlockPlan block{.listIndex = listIndices.empty() ? i : listIndices[i],
+                        .source = item.source,
+                        .outputs = {},
+                        .temporaries = item.temporaries,
+                        .deletesSource = item.deletesSource,
+                        .shownName = {},
+                        .command = std::move(commands[i])};
         // A path written more often than it is moved or deleted stays (oggdec's
         // WAV moved into the folder it already lies in is written twice).
         for (const std::string& path : item.writes) {

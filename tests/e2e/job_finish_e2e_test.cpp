@@ -85,7 +85,7 @@ TEST_F(FinishedBlockTest, AnInterruptAfterTheSourceWasDeletedKeepsTheOutput) {
     EXPECT_FALSE(fs::exists(Music("a.wav"))) << "deleted, as asked";
     ASSERT_TRUE(fs::exists(Out("a.mp3"))) << "source and output both gone\n" << Log();
     EXPECT_NEAR(Mp3Seconds(Out("a.mp3")), 2, 0.1);
-    const std::string source = e2e::WindowsFolder(root_ / "music") + "a.wav";
+    const std::string source = (root_ / "music" / "a.wav").string();
     EXPECT_NE(Log().find("Block 1 was finished; its output is kept, its source deleted: " + source),
               std::string::npos)
         << Log();
@@ -131,7 +131,7 @@ TEST_F(FinishedBlockTest, ASecondJobLeavesAnOutputBeingWrittenAlone) {
 
     EXPECT_NE(e2e::RunProgram(CmdArguments({}, "portable"), root_ / "second.log"), 0);
     const std::string second = Contents(root_ / "second.log");
-    EXPECT_NE(second.find(e2e::WindowsFolder(root_ / "out") + "Track01.mp3 is being written by another job"),
+    EXPECT_NE(second.find((root_ / "out" / "Track01.mp3").string() + " is being written by another job"),
               std::string::npos)
         << second;
     EXPECT_TRUE(Contents(root_ / "music" / "b" / "Track01.wav") == secondSource) << "its source was deleted";

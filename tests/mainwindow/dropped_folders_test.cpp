@@ -46,7 +46,7 @@ TEST_F(DroppedFoldersTest, F5BringsTheListUpToDateWithTheDroppedFolder) {
     window->AddDroppedPaths({Q(app.Posix("Library")), Q(app.Posix("single.wav"))});
     EXPECT_EQ(Listed(), (std::vector<std::string>{"Library/Artist A/Album 1/01.wav", "Library/Artist A/Album 1/02.wav",
                                                   "Library/Artist B/Album 3/01.wav", "single.wav"}));
-    EXPECT_EQ(Caption(), "Files");
+    EXPECT_EQ(Caption(), "Files \u2014 4 files listed from 3 folders");
 
     // The user takes a row out; on disk an album comes, a file goes and
     // another comes, and a file beside the dropped folder is no concern.

@@ -119,7 +119,9 @@ TEST_F(PipesAndCoversTest, WhatBecomesAPipeAfterTheDropIsNeverOpenedAtGo) {
         Clear();
         app.Write("Album/01.wav", SilentWav());
         app.Write("Album/02.wav", SilentWav());
-        Drop({"Album"});
+        // As files: a dropped folder is walked again at Go, which would
+        // take the pipe out of the list before anything looked at it.
+        Drop({"Album/01.wav", "Album/02.wav"});
         fs::remove(app.Posix("Album/02.wav"));
         Pipe("Album/02.wav");
         Find<QCheckBox>("chkDel")->setChecked(deleteTicked);
