@@ -21,7 +21,12 @@ bool IsCoverImageName(std::string_view name) {
 const std::string& CoverPatterns() {
     static const std::string patterns = [] {
         std::string joined;
-        for (std::string_view cover : kCoverNames) joined += (joined.empty() ? "" : ";") + std::string(cover);
+        for (std::string_view cover : kCoverNames) {
+            // Appended piece by piece: a literal put before a temporary
+            // string draws GCC 12's false -Wrestrict warning.
+            if (!joined.empty()) joined += ';';
+            joined += cover;
+        }
         return joined;
     }();
     return patterns;
