@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t atATime = input.Number(2);
     JobStatus status;
     status.total = input.Number(2);
-    status.finished = input.Number(2);
+    status.done = input.Number(2);
     status.failed = input.Number(1);
     status.elapsed = static_cast<double>(input.Number(3));
     if (input.Number(1) % 2 == 1) status.secondsLeft = static_cast<double>(input.Number(3));
