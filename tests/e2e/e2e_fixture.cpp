@@ -92,6 +92,22 @@ std::string SilentAacFrame() {
 
 std::string WindowsFolder(const fs::path& folder) { return posix::ToWindowsPath(folder.string()) + "\\"; }
 
+JobRecord GuardedJobRecord(const fs::path& root, const std::string& codec, const std::string& options,
+                           const std::vector<std::string>& names, bool outputFolder) {
+    JobRecord record;
+    record.codecName = codec;
+    record.optionsLine = options;
+    for (const std::string& name : names) record.items.push_back({WindowsFolder(root / "music"), name});
+    record.folderText = outputFolder ? WindowsFolder(root / "out") : "";
+    record.closeWhenDone = true;
+    record.appFolder = posix::ToWindowsPath((root / "app").string());
+    record.tempFolder = WindowsFolder(root / "tmp");
+    record.posix = true;
+    record.transcodeMode = TranscodeMode::Intermediate;
+    record.pipeSelected = false;
+    return record;
+}
+
 void WriteWav(const fs::path& path, std::uint32_t rate, std::uint16_t channels, double seconds) {
     const auto frames = static_cast<std::uint32_t>(rate * seconds);
     std::string data;

@@ -9,12 +9,20 @@
 #include <string>
 #include <vector>
 
+#include "jobscript/job_record.h"
+
 namespace cadenzor::e2e {
 
 namespace fs = std::filesystem;
 
 // A folder in the Windows form a job record holds, with its trailing "\".
 std::string WindowsFolder(const fs::path& folder);
+
+// A guarded job of root's music folder into its out folder (or into none),
+// from the data folder root/app, with intermediate files: Go refuses a pipe
+// that deletes its source, since a decoder failing in one goes unnoticed.
+JobRecord GuardedJobRecord(const fs::path& root, const std::string& codec, const std::string& options,
+                           const std::vector<std::string>& names, bool outputFolder = true);
 
 // A 440 Hz tone, 16-bit, by default half a second of stereo at 44.1 kHz.
 void WriteWav(const fs::path& path, std::uint32_t rate = 44100, std::uint16_t channels = 2, double seconds = 0.5);

@@ -63,20 +63,7 @@ protected:
 
     JobRecord Record(const std::string& codec, const std::string& options, const std::vector<std::string>& names,
                      bool outputFolder = true) const {
-        JobRecord record;
-        record.codecName = codec;
-        record.optionsLine = options;
-        for (const std::string& name : names) record.items.push_back({WindowsFolder(root_ / "music"), name});
-        record.folderText = outputFolder ? WindowsFolder(root_ / "out") : "";
-        record.closeWhenDone = true;
-        record.appFolder = posix::ToWindowsPath((root_ / "app").string());
-        record.tempFolder = WindowsFolder(root_ / "tmp");
-        record.posix = true;
-        // A pipe's decoder failing goes unnoticed, so Go refuses a pipe that
-        // deletes its source: these jobs use intermediate files.
-        record.transcodeMode = TranscodeMode::Intermediate;
-        record.pipeSelected = false;
-        return record;
+        return GuardedJobRecord(root_, codec, options, names, outputFolder);
     }
 
     // The record of a job Go starts from another data folder.

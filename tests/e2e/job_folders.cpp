@@ -52,19 +52,7 @@ void JobFoldersTest::FillMusicDisk(std::uintmax_t free) {
 
 JobRecord JobFoldersTest::Record(const std::string& codec, const std::string& options,
                                  const std::vector<std::string>& names) const {
-    JobRecord record;
-    record.codecName = codec;
-    record.optionsLine = options;
-    for (const std::string& name : names) record.items.push_back({WindowsFolder(root_ / "music"), name});
-    record.folderText = WindowsFolder(root_ / "out");
-    record.closeWhenDone = true;
-    record.appFolder = posix::ToWindowsPath((root_ / "app").string());
-    record.tempFolder = WindowsFolder(root_ / "tmp");
-    record.posix = true;
-    // Go refuses a pipe that deletes its source: intermediate files.
-    record.transcodeMode = TranscodeMode::Intermediate;
-    record.pipeSelected = false;
-    return record;
+    return e2e::GuardedJobRecord(root_, codec, options, names);
 }
 
 std::string JobFoldersTest::WriteProgram(const std::string& name, const std::string& script) const {
